@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "text.h"
+
+namespace {
+
+TEST(Text, CaseInsensitiveComparisonFoldsAsciiOnly) {
+    EXPECT_EQ(qv::AsciiCompareNoCase("Software", "SOFTWARE"), 0);
+    EXPECT_LT(qv::AsciiCompareNoCase("abc", "ABD"), 0);
+    EXPECT_GT(qv::AsciiCompareNoCase("b", "A"), 0);
+    EXPECT_LT(qv::AsciiCompareNoCase("ab", "abc"), 0);
+    EXPECT_FALSE(qv::AsciiEqualsNoCase("\xc3\xa9", "\xc3\x89"));  // é and É stay distinct
+    EXPECT_TRUE(qv::AsciiStartsWithNoCase("![CDATA[x", "![cdata["));
+    EXPECT_EQ(qv::AsciiFindNoCase("a #Name0# b", "#NAME0#"), 2u);
+    EXPECT_EQ(qv::AsciiToUpper("a1z"), "A1Z");
+}
+
+TEST(Text, FileTextFallsBackToWindows1252) {
+    EXPECT_EQ(qv::DecodeFileText("caf\xc3\xa9"), "caf\xc3\xa9");
+    EXPECT_EQ(qv::DecodeFileText("caf\xe9"), "caf\xc3\xa9");
+    EXPECT_EQ(qv::DecodeFileText("\x80 \x93x\x94"), "\xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
+    EXPECT_FALSE(qv::IsValidUtf8("\xc0\xaf"));      // overlong
+    EXPECT_FALSE(qv::IsValidUtf8("\xed\xa0\x80"));  // surrogate
+    EXPECT_FALSE(qv::IsValidUtf8("\xe2\x82"));      // truncated
+    EXPECT_TRUE(qv::IsValidUtf8("\xf0\x9f\x93\xb7"));
+}
+
+TEST(Text, Utf16RoundTrip) {
+    std::string text = "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x93\xb7";
+    std::u16string wide = qv::Utf8ToUtf16(text);
+    EXPECT_EQ(wide, (std::u16string{u'A', 0x00E9, 0x20AC, 0xD83D, 0xDCF7}));
+    EXPECT_EQ(qv::Utf16ToUtf8(wide), text);
+    EXPECT_EQ(qv::Utf16ToUtf8(std::u16string{0xD800}), "\xef\xbf\xbd");
+    EXPECT_EQ(qv::Utf8ToUtf16("\xff"), std::u16string{0xFFFD});
+}
+
+TEST(Text, IntegerReadingIsDefinedForEveryInput) {
+    EXPECT_EQ(qv::AtoI("  42abc"), 42);
+    EXPECT_EQ(qv::AtoI("-17"), -17);
+    EXPECT_EQ(qv::AtoI("x"), 0);
+    EXPECT_EQ(qv::AtoI("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(qv::AtoI("-99999999999999999999"), INT_MIN);
+    EXPECT_EQ(qv::ParseInt(" 12 "), 12);
+    EXPECT_EQ(qv::ParseInt("-2147483648"), INT_MIN);
+    EXPECT_EQ(qv::ParseInt("2147483648"), std::nullopt);
+    EXPECT_EQ(qv::ParseInt("12a"), std::nullopt);
+    EXPECT_EQ(qv::ParseInt("-"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "paths.h"
+#include "user_prompt.h"
+
+namespace fs = std::filesystem;
+
+namespace qvtest {
+
+TempFolder::TempFolder() {
+    std::string base = fs::temp_directory_path().string() + "/qvtest-XXXXXX";
+    if (!mkdtemp(base.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = base;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempFolder::operator/(const std::string& name) const {
+    return qv::JoinPath(path_, name);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::string parent = qv::ParentFolder(path);
+    if (!parent.empty()) fs::create_directories(parent);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+std::vector<std::string> ListTree(const std::string& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).generic_string();
+        entries.push_back(entry.is_directory() ? relative + "/" : relative);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+PromptAnswer ScriptedPrompt::Ask(const std::string& text, PromptButtons, PromptIcon) {
+    asked.push_back(text);
+    if (answers.empty()) return fallback;
+    PromptAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool ScriptedPrompt::ChooseOpenFile(const std::string& title, const std::string&, const std::string&,
+                                    std::string* chosen) {
+    fileDialogs.push_back(title);
+    if (chosenFiles.empty()) return false;
+    *chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return true;
+}
+
+InstalledPrompt::InstalledPrompt() {
+    SetUserPrompt(this);
+}
+
+InstalledPrompt::~InstalledPrompt() {
+    SetUserPrompt(nullptr);
+}
+
+}  // namespace qvtest

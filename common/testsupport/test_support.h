@@ -1,0 +1,56 @@
+// Helpers shared by the tests of every module.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "user_interaction.h"
+
+namespace qvtest {
+
+// A fresh private folder, removed with everything in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // path() joined with a relative name.
+    std::string operator/(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Writes bytes to a file, creating missing folders.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// Every file and folder below root, as sorted relative paths (folders end with '/').
+std::vector<std::string> ListTree(const std::string& root);
+
+// A prompt that records what it was asked and answers from a queue (then with a default).
+class ScriptedPrompt : public IUserPrompt {
+public:
+    PromptAnswer Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
+    bool ChooseOpenFile(const std::string& title, const std::string& filter, const std::string& startFolder,
+                        std::string* chosen) override;
+
+    std::deque<PromptAnswer> answers;
+    PromptAnswer fallback = PromptAnswer::Cancel;
+    std::deque<std::string> chosenFiles;  // empty: the dialog is cancelled
+    std::vector<std::string> asked;       // every message text, in order
+    std::vector<std::string> fileDialogs; // every file dialog's title, in order
+};
+
+// Installs a scripted prompt as the process-wide prompt for the lifetime of the object.
+class InstalledPrompt : public ScriptedPrompt {
+public:
+    InstalledPrompt();
+    ~InstalledPrompt() override;
+};
+
+}  // namespace qvtest
