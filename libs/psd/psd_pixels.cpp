@@ -89,7 +89,9 @@ QImage ReadPsdPicture(IStream* stream, const PsdState& state) {
         }
     }
     if (state.kind == PsdKind::Lab) {
-        for (int y = 0; y < state.height; ++y) ConvertLabRowToSrgb(picture.scanLine(y), state.width, state.shownChannels);
+        for (int y = 0; y < state.height; ++y) {
+            ConvertLabRowToSrgb(picture.scanLine(y), state.width, state.shownChannels);
+        }
     }
     return picture;
 }

@@ -62,6 +62,21 @@ Bytes IndexedColourTable() {
     return table;
 }
 
+enum Mode : uint16_t { kBitmap = 0, kGrayscale = 1, kIndexed = 2, kRgb = 3, kDuotone = 8, kLab = 9 };
+
+PsdFile MakeFile(uint16_t mode, uint16_t channels, uint16_t depth, uint32_t width, uint32_t height,
+                 uint16_t compression = 0, std::vector<Bytes> rows = {}) {
+    PsdFile file;
+    file.mode = mode;
+    file.channels = channels;
+    file.depth = depth;
+    file.width = width;
+    file.height = height;
+    file.compression = compression;
+    file.rows = std::move(rows);
+    return file;
+}
+
 struct ModeCase {
     const char* name;
     PsdFile file;
@@ -95,38 +110,28 @@ std::vector<ModeCase> ModeCases() {
     for (uint8_t v : grayRow0) grayPixels.push_back(qRgb(v, v, v));
     for (uint8_t v : grayRow1) grayPixels.push_back(qRgb(v, v, v));
 
-    auto file = [](uint16_t mode, uint16_t channels, uint16_t depth, uint32_t width, uint32_t height,
-                   std::vector<Bytes> rows) {
-        PsdFile f;
-        f.mode = mode;
-        f.channels = channels;
-        f.depth = depth;
-        f.width = width;
-        f.height = height;
-        f.rows = std::move(rows);
-        return f;
-    };
-    PsdFile duotone = file(8, 1, 8, 10, 2, {grayRow0, grayRow1});
+    PsdFile duotone = MakeFile(kDuotone, 1, 8, 10, 2, 0, {grayRow0, grayRow1});
     duotone.colourModeData = Bytes(40, 0x5A);
-    PsdFile indexed = file(2, 1, 8, 3, 2, {{0, 1, 200}, {255, 128, 7}});
+    PsdFile indexed = MakeFile(kIndexed, 1, 8, 3, 2, 0, {{0, 1, 200}, {255, 128, 7}});
     indexed.colourModeData = IndexedColourTable();
     auto entry = [](int i) { return qRgb(i, 255 - i, (i * 7) & 255); };
 
     return {
-        {"bitmap of width 10", file(0, 1, 1, 10, 2, {{0xA0, 0x40}, {0xFF, 0xC0}}), QImage::Format_Mono,
+        {"bitmap of width 10", MakeFile(kBitmap, 1, 1, 10, 2, 0, {{0xA0, 0x40}, {0xFF, 0xC0}}), QImage::Format_Mono,
          {kBlack, kWhite, kBlack, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack,
           kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack, kBlack}},
-        {"grayscale of width 10", file(1, 1, 8, 10, 2, {grayRow0, grayRow1}), QImage::Format_Indexed8, grayPixels},
-        {"grayscale with alpha", file(1, 2, 8, 10, 2, {grayRow0, grayRow1, Bytes(10, 0), Bytes(10, 0)}),
+        {"grayscale of width 10", MakeFile(kGrayscale, 1, 8, 10, 2, 0, {grayRow0, grayRow1}), QImage::Format_Indexed8,
+         grayPixels},
+        {"grayscale with alpha", MakeFile(kGrayscale, 2, 8, 10, 2, 0, {grayRow0, grayRow1, Bytes(10, 0), Bytes(10, 0)}),
          QImage::Format_Indexed8, grayPixels},
         {"duotone", duotone, QImage::Format_Indexed8, grayPixels},
         {"indexed", indexed, QImage::Format_Indexed8,
          {entry(0), entry(1), entry(200), entry(255), entry(128), entry(7)}},
-        {"RGB", file(3, 3, 8, 2, 2, rgbRows), QImage::Format_RGB888, rgbPixels},
-        {"RGB with alpha", file(3, 4, 8, 2, 2, rgbaRows), QImage::Format_RGBA8888, rgbaPixels},
-        {"RGB with alpha and an extra channel", file(3, 5, 8, 2, 2, fiveChannelRows), QImage::Format_RGBA8888,
+        {"RGB", MakeFile(kRgb, 3, 8, 2, 2, 0, rgbRows), QImage::Format_RGB888, rgbPixels},
+        {"RGB with alpha", MakeFile(kRgb, 4, 8, 2, 2, 0, rgbaRows), QImage::Format_RGBA8888, rgbaPixels},
+        {"RGB with alpha and an extra channel", MakeFile(kRgb, 5, 8, 2, 2, 0, fiveChannelRows), QImage::Format_RGBA8888,
          rgbaPixels},
-        {"RGB of 16 bits", file(3, 3, 16, 2, 2, rgb16Rows), QImage::Format_RGB888, rgbPixels},
+        {"RGB of 16 bits", MakeFile(kRgb, 3, 16, 2, 2, 0, rgb16Rows), QImage::Format_RGB888, rgbPixels},
     };
 }
 
@@ -148,14 +153,8 @@ TEST(PsdModes, EveryModeReadsItsPixelsRawAndPacked) {
 
 TEST(PsdModes, Grayscale16KeepsItsSamplesInNativeOrder) {
     for (uint16_t compression : {0, 1}) {
-        PsdFile file;
-        file.mode = 1;
-        file.channels = 1;
-        file.depth = 16;
-        file.width = 3;
-        file.height = 2;
-        file.rows = {{0x01, 0x02, 0xFF, 0xFE, 0x80, 0x00}, {0x00, 0x00, 0xFF, 0xFF, 0x12, 0x34}};
-        file.compression = compression;
+        PsdFile file = MakeFile(kGrayscale, 1, 16, 3, 2, compression,
+                                {{0x01, 0x02, 0xFF, 0xFE, 0x80, 0x00}, {0x00, 0x00, 0xFF, 0xFF, 0x12, 0x34}});
         Outcome outcome = Load(Serialize(file));
         ASSERT_TRUE(outcome.read);
         ASSERT_EQ(outcome.picture.format(), QImage::Format_Grayscale16);
@@ -181,13 +180,7 @@ TEST(PsdModes, LabBecomesSrgb) {
     for (uint16_t depth : {8, 16}) {
         for (uint16_t compression : {0, 1}) {
             SCOPED_TRACE(std::to_string(depth) + " bits, compression " + std::to_string(compression));
-            PsdFile file;
-            file.mode = 9;
-            file.channels = 4;
-            file.depth = depth;
-            file.width = 3;
-            file.height = 2;
-            file.compression = compression;
+            PsdFile file = MakeFile(kLab, 4, depth, 3, 2, compression);
             for (const Bytes& row : lab8) {
                 file.rows.push_back(depth == 8 ? row : Bytes{row[0], 0x7F, row[1], 0x80, row[2], 0xFF});
             }
@@ -210,10 +203,7 @@ TEST(PsdModes, LabBecomesSrgb) {
 
 // A picture of several packets per row, read through a file on disk.
 TEST(PsdModes, LargerPackedPictureReadsFromAFile) {
-    PsdFile file;
-    file.width = 301;
-    file.height = 40;
-    file.compression = 1;
+    PsdFile file = MakeFile(kRgb, 3, 8, 301, 40, 1);
     for (int c = 0; c < 3; ++c) {
         for (uint32_t y = 0; y < file.height; ++y) {
             Bytes row(file.width);
@@ -237,27 +227,19 @@ TEST(PsdModes, LargerPackedPictureReadsFromAFile) {
 }
 
 TEST(PsdModes, FileNeedNotStartTheStream) {
-    PsdFile file = ModeCases()[5].file;  // RGB
-    file.compression = 1;
+    const Bytes psd = Serialize(MakeFile(kRgb, 4, 8, 3, 2, 1));
     Bytes bytes = {'j', 'u', 'n', 'k', '!'};
-    const Bytes psd = Serialize(file);
     bytes.insert(bytes.end(), psd.begin(), psd.end());
     StreamRef stream(CreateMemoryStream(bytes));
     ASSERT_EQ(stream->Seek(5, SeekOrigin::Begin, nullptr), S_OK);
     Outcome outcome = LoadFromStream(stream.get());
     ASSERT_TRUE(outcome.read);
-    EXPECT_EQ(outcome.picture.pixel(0, 0), qRgb(200, 100, 50));
-    EXPECT_EQ(outcome.picture.pixel(1, 1), qRgb(255, 255, 0));
+    EXPECT_EQ(outcome.picture, Load(psd).picture);
 }
 
 TEST(PsdModes, LargestWidthAndHeightAreRead) {
     for (auto [width, height] : {std::pair{30000u, 1u}, std::pair{1u, 30000u}}) {
-        PsdFile file;
-        file.mode = 1;
-        file.channels = 1;
-        file.width = width;
-        file.height = height;
-        file.compression = 1;
+        PsdFile file = MakeFile(kGrayscale, 1, 8, width, height, 1);
         Outcome outcome = Load(Serialize(file));
         ASSERT_TRUE(outcome.read);
         EXPECT_EQ(outcome.picture.size(), QSize(int(width), int(height)));
@@ -281,14 +263,8 @@ TEST(PsdPackBits, DamagedRowsStayWithinTheirRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PsdFile file;
-        file.mode = 1;
-        file.channels = 1;
-        file.width = 4;
-        file.height = 2;
-        file.compression = 1;
+        PsdFile file = MakeFile(kGrayscale, 1, 8, 4, 2, 1, {{0x03, 10, 20, 30, 40}, c.packed});
         file.prepacked = true;
-        file.rows = {{0x03, 10, 20, 30, 40}, c.packed};
         Outcome outcome = Load(Serialize(file));
         ASSERT_TRUE(outcome.read);
         for (int y = 0; y < 2; ++y) {
@@ -309,20 +285,23 @@ TEST(PsdRefusals, UnreadFilesAreRefusedOnOpen) {
         {"CMYK", [](PsdFile& f) { f.mode = 4; f.channels = 4; }},
         {"multichannel", [](PsdFile& f) { f.mode = 7; }},
         {"unknown mode", [](PsdFile& f) { f.mode = 10; }},
-        {"bitmap of three channels", [](PsdFile& f) { f.mode = 0; f.depth = 1; }},
-        {"bitmap of 8 bits", [](PsdFile& f) { f.mode = 0; f.channels = 1; }},
-        {"grayscale of 1 bit", [](PsdFile& f) { f.mode = 1; f.channels = 1; f.depth = 1; }},
-        {"grayscale of 32 bits", [](PsdFile& f) { f.mode = 1; f.channels = 1; f.depth = 32; }},
+        {"bitmap of three channels", [](PsdFile& f) { f.mode = kBitmap; f.depth = 1; }},
+        {"bitmap of 8 bits", [](PsdFile& f) { f.mode = kBitmap; f.channels = 1; }},
+        {"grayscale of 1 bit", [](PsdFile& f) { f.mode = kGrayscale; f.channels = 1; f.depth = 1; }},
+        {"grayscale of 32 bits", [](PsdFile& f) { f.mode = kGrayscale; f.channels = 1; f.depth = 32; }},
         {"indexed of 16 bits",
-         [](PsdFile& f) { f.mode = 2; f.channels = 1; f.depth = 16; f.colourModeData = IndexedColourTable(); }},
-        {"indexed of two channels", [](PsdFile& f) { f.mode = 2; f.channels = 2; f.colourModeData = IndexedColourTable(); }},
-        {"indexed table of 767 bytes", [](PsdFile& f) { f.mode = 2; f.channels = 1; f.colourModeData = Bytes(767); }},
-        {"indexed table of 769 bytes", [](PsdFile& f) { f.mode = 2; f.channels = 1; f.colourModeData = Bytes(769); }},
+         [](PsdFile& f) { f.mode = kIndexed; f.channels = 1; f.depth = 16; f.colourModeData = IndexedColourTable(); }},
+        {"indexed of two channels",
+         [](PsdFile& f) { f.mode = kIndexed; f.channels = 2; f.colourModeData = IndexedColourTable(); }},
+        {"indexed table of 767 bytes",
+         [](PsdFile& f) { f.mode = kIndexed; f.channels = 1; f.colourModeData = Bytes(767); }},
+        {"indexed table of 769 bytes",
+         [](PsdFile& f) { f.mode = kIndexed; f.channels = 1; f.colourModeData = Bytes(769); }},
         {"RGB of 1 bit", [](PsdFile& f) { f.depth = 1; }},
         {"RGB of 32 bits", [](PsdFile& f) { f.depth = 32; }},
         {"RGB of 7 bits", [](PsdFile& f) { f.depth = 7; }},
         {"RGB of two channels", [](PsdFile& f) { f.channels = 2; }},
-        {"Lab of 32 bits", [](PsdFile& f) { f.mode = 9; f.depth = 32; }},
+        {"Lab of 32 bits", [](PsdFile& f) { f.mode = kLab; f.depth = 32; }},
         {"no channels", [](PsdFile& f) { f.channels = 0; }},
         {"57 channels", [](PsdFile& f) { f.channels = 57; }},
         {"width 0", [](PsdFile& f) { f.width = 0; }},
@@ -337,15 +316,18 @@ TEST(PsdRefusals, UnreadFilesAreRefusedOnOpen) {
         {"raw data one byte short", [](PsdFile& f) { f.rows = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11}}; }},
         {"row counts past the end", [](PsdFile& f) { f.compression = 1; f.rowCounts = {2, 2, 2, 2, 2, 0xFFFF}; }},
         {"row packed into too few bytes",
-         [](PsdFile& f) { f.compression = 1; f.prepacked = true; f.rows = std::vector<Bytes>(6, {0xFF, 0}); f.rowCounts = {1}; }},
+         [](PsdFile& f) {
+             f.compression = 1;
+             f.prepacked = true;
+             f.rows = std::vector<Bytes>(6, {0xFF, 0});
+             f.rowCounts = {1};
+         }},
         {"huge picture without its row counts",
          [](PsdFile& f) { f.compression = 1; f.width = 30000; f.height = 30000; f.rows = {{0x81, 0}}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PsdFile file;
-        file.width = 2;
-        file.height = 2;
+        PsdFile file = MakeFile(kRgb, 3, 8, 2, 2);
         c.change(file);
         EXPECT_FALSE(Load(Serialize(file)).opened);
     }
@@ -353,11 +335,7 @@ TEST(PsdRefusals, UnreadFilesAreRefusedOnOpen) {
 
 TEST(PsdRefusals, EveryTruncationIsRefusedOnOpen) {
     for (uint16_t compression : {0, 1}) {
-        PsdFile file;
-        file.width = 5;
-        file.height = 3;
-        file.channels = 4;
-        file.compression = compression;
+        const PsdFile file = MakeFile(kRgb, 4, 8, 5, 3, compression);
         const Bytes whole = Serialize(file);
         ASSERT_TRUE(Load(whole).read);
         for (size_t length = 0; length < whole.size(); ++length) {
@@ -403,10 +381,7 @@ private:
 
 TEST(PsdLifecycle, ReadFailureLeavesNoBitmap) {
     for (uint16_t compression : {0, 1}) {
-        PsdFile file;
-        file.width = 4;
-        file.height = 4;
-        file.compression = compression;
+        const PsdFile file = MakeFile(kRgb, 3, 8, 4, 4, compression);
         const Bytes bytes = Serialize(file);
         StreamRef stream(new FailingStream(bytes, bytes.size() - 3));
         PsdSource source{stream.get(), nullptr, nullptr};
@@ -418,10 +393,7 @@ TEST(PsdLifecycle, ReadFailureLeavesNoBitmap) {
 }
 
 TEST(PsdLifecycle, CallsOutOfOrderFailWithoutLeaking) {
-    PsdFile file;
-    file.width = 2;
-    file.height = 2;
-    StreamRef stream(CreateMemoryStream(Serialize(file)));
+    StreamRef stream(CreateMemoryStream(Serialize(MakeFile(kRgb, 3, 8, 2, 2))));
 
     PsdSource unopened{stream.get(), nullptr, nullptr};
     EXPECT_FALSE(ReadSrcPSD(&unopened));
