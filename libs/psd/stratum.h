@@ -16,7 +16,7 @@
 //   RGB or Lab, 4 or more channels   Format_RGBA8888 (not premultiplied), channel 4 is the alpha
 // 16-bit RGB and Lab samples are reduced to their high byte; Lab is converted to sRGB. Channels
 // past those shown (a grayscale file's second and later, an RGB or Lab file's fifth and later)
-// are skipped. Width and height are 1 to 30000.
+// are skipped. Width and height are 1 to 30000; a file has 1 to 56 channels.
 //
 // Refused (OpenSrcPSD false): another signature or version, CMYK, multichannel and unknown modes,
 // depths or channel counts other than those above, compression other than raw and PackBits, an
