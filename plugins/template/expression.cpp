@@ -37,9 +37,7 @@ bool IsLetter(char c) {
 // A run of digits and "." read in the C locale; a second "." ends the value (1.5.2 is 1.5).
 double ReadNumber(std::string_view run) {
     double value = 0;
-    auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
+    if (std::from_chars(run.data(), run.data() + run.size(), value).ec == std::errc::result_out_of_range) {
         // Too large when a digit other than 0 comes before the ".", else too small.
         std::string_view whole = run.substr(0, run.find('.'));
         bool large = whole.find_first_not_of('0') != std::string_view::npos;
@@ -264,17 +262,16 @@ std::string EvaluateExpressionText(std::string_view expression) {
     double value = 0;
     if (parsed.Evaluate(&value) == kDivisionByZero) return "division by zero";
     char digits[16];
-    auto [end, error] = std::to_chars(digits, digits + sizeof digits, TruncateToInt(value));
-    (void)error;
+    char* end = std::to_chars(digits, digits + sizeof digits, TruncateToInt(value)).ptr;
     return std::string(digits, end);
 }
 
 bool EvaluateExpressionBlocks(qv_string& text) {
     std::string_view input = text.view();
     if (input.find(kBlockBegin) == std::string_view::npos) return false;
-    // One scan does what evaluating, again and again, the block between the first end marker
-    // and the last start before it does: a result never forms a marker with its neighbours
-    // except an end whose ")" it supplies, so the starts seen so far stay valid.
+    // One scan gives what evaluating, again and again, the block between the first ")?#" and
+    // the last "#?(" before it gives: a result never forms a "#?(" with its neighbours, and one
+    // that ends in ")" can only complete the next ")?#", which the scan then meets.
     std::string result;
     result.reserve(input.size());
     std::vector<size_t> starts;  // of the blocks still open in result

@@ -1,4 +1,5 @@
-// Feeds any bytes to the expression evaluator and, as a page text, to the expression pass.
+// Feeds any bytes to the expression evaluator and, as a page text, to the expression pass,
+// whose one-scan result must equal that of replacing blocks one at a time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,10 +10,18 @@
 
 namespace {
 
-size_t CountBlockStarts(std::string_view text) {
-    size_t count = 0;
-    for (size_t at = text.find("#?("); at != std::string_view::npos; at = text.find("#?(", at + 1)) ++count;
-    return count;
+// The pass done the slow way: the innermost block at the first ")?#", until none is left.
+bool ReplaceBlocksOneAtATime(std::string& text) {
+    bool replaced = false;
+    for (;;) {
+        size_t end = text.find(")?#");
+        if (end == std::string::npos) return replaced;
+        size_t begin = text.rfind("#?(", end);
+        if (begin == std::string::npos) return replaced;
+        std::string value = qv::tmpl::EvaluateExpressionText(text.substr(begin + 3, end - begin - 3));
+        text.replace(begin, end + 3 - begin, value);
+        replaced = true;
+    }
 }
 
 }  // namespace
@@ -33,11 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Page texts hold no NUL.
     qv_string text(input.c_str());
-    std::string before = text.str();
-    bool changed = qv::tmpl::EvaluateExpressionBlocks(text);
-    // Every replacement uses up one block start and never makes a new one.
-    if (changed ? CountBlockStarts(text.view()) >= CountBlockStarts(before) : text.str() != before) {
-        __builtin_trap();
-    }
+    std::string expected = text.str();
+    bool expectedChange = ReplaceBlocksOneAtATime(expected);
+    if (qv::tmpl::EvaluateExpressionBlocks(text) != expectedChange || text.str() != expected) __builtin_trap();
     return 0;
 }
