@@ -390,29 +390,15 @@ void TiXmlNode::StreamOut(std::string* out) const {
     AppendPrinted(out, document && document->HtmlPrintMode());
 }
 
-const TiXmlNode* TiXmlNode::FirstChild(std::string_view value) const {
-    for (const TiXmlNode* node = firstChild_; node; node = node->next_) {
-        if (qv::AsciiEqualsNoCase(node->value_, value)) return node;
-    }
-    return nullptr;
-}
-
-TiXmlNode* TiXmlNode::FirstChild(std::string_view value) {
-    return const_cast<TiXmlNode*>(std::as_const(*this).FirstChild(value));
-}
-
-const TiXmlNode* TiXmlNode::NextSibling(std::string_view value) const {
-    for (const TiXmlNode* node = next_; node; node = node->next_) {
-        if (qv::AsciiEqualsNoCase(node->value_, value)) return node;
-    }
-    return nullptr;
-}
-
-TiXmlNode* TiXmlNode::NextSibling(std::string_view value) {
-    return const_cast<TiXmlNode*>(std::as_const(*this).NextSibling(value));
-}
-
 namespace {
+
+// The first node among node and its following siblings whose value is value.
+const TiXmlNode* NodeFrom(const TiXmlNode* node, std::string_view value) {
+    for (; node; node = node->NextSibling()) {
+        if (qv::AsciiEqualsNoCase(node->ValueStr(), value)) return node;
+    }
+    return nullptr;
+}
 
 // The first element among node and its following siblings, named name when name is given.
 const TiXmlElement* ElementFrom(const TiXmlNode* node, const std::string_view* name) {
@@ -425,6 +411,11 @@ const TiXmlElement* ElementFrom(const TiXmlNode* node, const std::string_view* n
 }
 
 }  // namespace
+
+const TiXmlNode* TiXmlNode::FirstChild(std::string_view value) const { return NodeFrom(firstChild_, value); }
+TiXmlNode* TiXmlNode::FirstChild(std::string_view value) { return const_cast<TiXmlNode*>(NodeFrom(firstChild_, value)); }
+const TiXmlNode* TiXmlNode::NextSibling(std::string_view value) const { return NodeFrom(next_, value); }
+TiXmlNode* TiXmlNode::NextSibling(std::string_view value) { return const_cast<TiXmlNode*>(NodeFrom(next_, value)); }
 
 const TiXmlElement* TiXmlNode::FirstChildElement() const { return ElementFrom(firstChild_, nullptr); }
 TiXmlElement* TiXmlNode::FirstChildElement() { return const_cast<TiXmlElement*>(ElementFrom(firstChild_, nullptr)); }
