@@ -330,9 +330,8 @@ LSTATUS RegSetString(HKEY key, std::string_view name, std::string_view text) {
 }
 
 LSTATUS RegSetDword(HKEY key, std::string_view name, uint32_t value) {
-    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return RegSetValue(key, name, REG_DWORD, bytes, sizeof bytes);
+    std::array<uint8_t, 4> bytes = RegDwordBytes(value);
+    return RegSetValue(key, name, REG_DWORD, bytes.data(), bytes.size());
 }
 
 std::string RegValueText(const std::vector<uint8_t>& data) {

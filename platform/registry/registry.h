@@ -35,6 +35,7 @@
 // was deleted answers ERROR_KEY_DELETED; a closed or unknown handle ERROR_INVALID_HANDLE.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -137,6 +138,16 @@ QV_EXPORT LSTATUS RegCopyTree(HKEY source, HKEY destination);
 QV_EXPORT LSTATUS RegSetString(HKEY key, std::string_view name, std::string_view text);
 // Writes a REG_DWORD as four little-endian bytes.
 QV_EXPORT LSTATUS RegSetDword(HKEY key, std::string_view name, uint32_t value);
+// The four little-endian bytes of a REG_DWORD, and back (false unless there are exactly four).
+inline std::array<uint8_t, 4> RegDwordBytes(uint32_t value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
+}
+inline bool RegDwordFromBytes(const std::vector<uint8_t>& data, uint32_t* value) {
+    if (data.size() != 4) return false;
+    *value = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    return true;
+}
 // The text of value bytes: everything before the first NUL.
 QV_EXPORT std::string RegValueText(const std::vector<uint8_t>& data);
 // A short description of a status for messages, such as "the key does not exist".
