@@ -119,17 +119,25 @@ Hive& TheHive() {
     return *hive;
 }
 
-// Runs one call under the lock; nothing thrown leaves the library.
+// Runs a call so that nothing thrown leaves the library.
 template <typename Call>
-LSTATUS Guarded(Call call) {
+LSTATUS Safely(Call call) {
     try {
-        std::lock_guard<std::mutex> held(TheHive().lock);
-        return call(TheHive());
+        return call();
     } catch (const std::bad_alloc&) {
         return ERROR_OUTOFMEMORY;
     } catch (...) {
         return ERROR_BADDB;
     }
+}
+
+// Runs one call on the hive under its lock.
+template <typename Call>
+LSTATUS Guarded(Call call) {
+    return Safely([&] {
+        std::lock_guard<std::mutex> held(TheHive().lock);
+        return call(TheHive());
+    });
 }
 
 bool ValidKeyName(std::string_view name) {
@@ -207,29 +215,41 @@ LSTATUS DeleteComponents(HKEY parent, const Components& path) {
 }  // namespace
 
 LSTATUS RegOpenKey(HKEY parent, std::string_view path, REGSAM access, HKEY* key) {
-    Components components;
-    if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
-    return OpenComponents(parent, components, access, key);
+    if (key) *key = nullptr;
+    return Safely([&] {
+        Components components;
+        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
+        return OpenComponents(parent, components, access, key);
+    });
 }
 
 LSTATUS RegCreateKey(HKEY parent, std::string_view path, REGSAM access, HKEY* key, bool* created,
                      std::string_view keyClass) {
-    Components components;
-    if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
-    return CreateComponents(parent, components, access, key, created, keyClass);
+    if (key) *key = nullptr;
+    return Safely([&] {
+        Components components;
+        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
+        return CreateComponents(parent, components, access, key, created, keyClass);
+    });
 }
 
 LSTATUS RegOpenChild(HKEY parent, std::string_view name, REGSAM access, HKEY* key) {
-    Components components;
-    if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-    return OpenComponents(parent, components, access, key);
+    if (key) *key = nullptr;
+    return Safely([&] {
+        Components components;
+        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
+        return OpenComponents(parent, components, access, key);
+    });
 }
 
 LSTATUS RegCreateChild(HKEY parent, std::string_view name, REGSAM access, HKEY* key, bool* created,
                        std::string_view keyClass) {
-    Components components;
-    if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-    return CreateComponents(parent, components, access, key, created, keyClass);
+    if (key) *key = nullptr;
+    return Safely([&] {
+        Components components;
+        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
+        return CreateComponents(parent, components, access, key, created, keyClass);
+    });
 }
 
 LSTATUS RegCloseKey(HKEY key) {
@@ -267,15 +287,19 @@ LSTATUS RegDeleteValue(HKEY key, std::string_view name) {
 }
 
 LSTATUS RegDeleteTree(HKEY parent, std::string_view path) {
-    Components components;
-    if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
-    return DeleteComponents(parent, components);
+    return Safely([&] {
+        Components components;
+        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
+        return DeleteComponents(parent, components);
+    });
 }
 
 LSTATUS RegDeleteChild(HKEY parent, std::string_view name) {
-    Components components;
-    if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-    return DeleteComponents(parent, components);
+    return Safely([&] {
+        Components components;
+        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
+        return DeleteComponents(parent, components);
+    });
 }
 
 LSTATUS RegEnumKey(HKEY key, uint32_t index, std::string* name, std::string* keyClass) {
@@ -321,12 +345,10 @@ LSTATUS RegCopyTree(HKEY source, HKEY destination) {
 }
 
 LSTATUS RegSetString(HKEY key, std::string_view name, std::string_view text) {
-    try {
+    return Safely([&] {
         std::string terminated(text);
         return RegSetValue(key, name, REG_SZ, terminated.c_str(), terminated.size() + 1);
-    } catch (...) {
-        return ERROR_OUTOFMEMORY;
-    }
+    });
 }
 
 LSTATUS RegSetDword(HKEY key, std::string_view name, uint32_t value) {
