@@ -14,21 +14,6 @@ constexpr const char* kCompany = "Marbrook";
 constexpr const char* kProduct = "Quivera";
 constexpr const char* kPluginsSection = "Plugins";
 
-// Closes a key on every path out of a scope.
-class OpenedKey {
-public:
-    explicit OpenedKey(HKEY key) : key_(key) {}
-    ~OpenedKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    OpenedKey(const OpenedKey&) = delete;
-    OpenedKey& operator=(const OpenedKey&) = delete;
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_;
-};
-
 // Frees a module on every path out of a scope.
 class LoadedModule {
 public:
@@ -52,16 +37,15 @@ std::string ValueText(HKEY key, const char* name) {
 
 // A fresh record from the registration named id below the Plugins key.
 bool ReadRegistration(HKEY plugins, const std::string& id, CPluginInfo* info) {
-    HKEY key = nullptr;
-    if (RegOpenChild(plugins, id, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    OpenedKey registration(key);
+    ScopedKey key;
+    if (RegOpenChild(plugins, id, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
     *info = CPluginInfo();
     info->SetID(id.c_str());
-    info->SetName(ValueText(key, "Name").c_str());
-    info->Path = ValueText(key, "Path");
-    info->SetDescription(ValueText(key, "Description").c_str());
-    info->SetCompany(ValueText(key, "Company").c_str());
-    info->DefaultTemplateFolder = ValueText(key, "DefaultTemplateFolder");
+    info->SetName(ValueText(key.get(), "Name").c_str());
+    info->Path = ValueText(key.get(), "Path");
+    info->SetDescription(ValueText(key.get(), "Description").c_str());
+    info->SetCompany(ValueText(key.get(), "Company").c_str());
+    info->DefaultTemplateFolder = ValueText(key.get(), "DefaultTemplateFolder");
     return true;
 }
 
@@ -123,6 +107,28 @@ private:
     int result_;
 };
 
+// Releases plugins, then calls visit with a fresh record of each registration in registry order
+// until it answers anything but 0, which is the result.
+template <typename Visit>
+int ForEachRegistration(const CReg* reg, std::vector<CPluginInfo>& plugins, Visit visit) {
+    try {
+        ReleaseAll(plugins);
+        // A section that cannot be opened holds no plug-in.
+        ScopedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
+        std::string id;
+        for (uint32_t index = 0; section && RegEnumKey(section.get(), index, &id) == ERROR_SUCCESS; ++index) {
+            HeldPlugins candidate;
+            candidate.plugins.resize(1);
+            if (!ReadRegistration(section.get(), id, &candidate.plugins[0])) continue;
+            int result = visit(candidate.plugins[0]);
+            if (result != QV_OK) return result;
+        }
+        return QV_OK;
+    } catch (...) {
+        return QV_E_OUT_OF_RESOURCES;
+    }
+}
+
 }  // namespace
 
 CPluginManager::CPluginManager() = default;
@@ -164,26 +170,17 @@ bool CPluginManager::QueryTemplateManager(CPluginInfo& info) {
 }
 
 int CPluginManager::EnumPlugins(std::vector<CPluginInfo>& plugins) {
-    try {
-        ReleasePlugins(plugins);
-        OpenedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
-        if (!section.get()) return QV_OK;
-        std::string id;
-        for (uint32_t index = 0; RegEnumKey(section.get(), index, &id) == ERROR_SUCCESS; ++index) {
-            HeldPlugins candidate;
-            candidate.plugins.resize(1);
-            CPluginInfo& plugin = candidate.plugins[0];
-            if (!ReadRegistration(section.get(), id, &plugin) || !QueryTemplateManager(plugin)) continue;
-            QVPluginInfo identity;
-            if (!AskIdentity(plugin.Module, &identity)) return QV_E_PLUGIN_FORMAT;
-            plugin.Version = identity.Version;
-            plugins.push_back(plugin);
-            candidate.plugins.clear();  // the caller's list holds it now
-        }
+    return ForEachRegistration(reg.get(), plugins, [&](CPluginInfo& plugin) {
+        if (!QueryTemplateManager(plugin)) return QV_OK;
+        QVPluginInfo identity;
+        if (!AskIdentity(plugin.Module, &identity)) return QV_E_PLUGIN_FORMAT;
+        plugin.Version = identity.Version;
+        plugins.push_back(plugin);
+        // The caller's list holds the manager and the module now.
+        plugin.Manager = nullptr;
+        plugin.Module = nullptr;
         return QV_OK;
-    } catch (...) {
-        return QV_E_OUT_OF_RESOURCES;
-    }
+    });
 }
 
 void CPluginManager::ReleasePlugins(std::vector<CPluginInfo>& plugins) {
@@ -208,7 +205,7 @@ int CPluginManager::InstallPlugin(std::string modulePath, int& index, std::strin
             }
         }
         {
-            OpenedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
+            ScopedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
             if (!section.get()) return QV_E_PLUGIN_NOT_INSTALLED;
             const char* id = identity.GetID();
             reg->SetString(section.get(), id, "Name", identity.GetName());
@@ -238,7 +235,7 @@ int CPluginManager::RemovePlugin(CPluginInfo& info) {
     }
     // An empty company or ID would name software\<ID> or the whole maker's key.
     if (!info.Company.IsEmpty() && !info.ID.IsEmpty()) CReg(info.GetCompany(), info.GetID()).DeletePluginKey();
-    OpenedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
+    ScopedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
     if (!section.get() || RegDeleteChild(section.get(), info.GetID()) != ERROR_SUCCESS) return QV_E_REGISTRY;
     return QV_OK;
 }
@@ -304,19 +301,10 @@ int CPluginManager::dummy() {
 }
 
 int CPluginManager::EnumRegisteredPlugins(std::vector<CPluginInfo>& plugins) {
-    try {
-        ReleasePlugins(plugins);
-        OpenedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
-        if (!section.get()) return QV_OK;
-        std::string id;
-        for (uint32_t index = 0; RegEnumKey(section.get(), index, &id) == ERROR_SUCCESS; ++index) {
-            CPluginInfo info;
-            if (ReadRegistration(section.get(), id, &info)) plugins.push_back(info);
-        }
+    return ForEachRegistration(reg.get(), plugins, [&](CPluginInfo& registration) {
+        plugins.push_back(registration);
         return QV_OK;
-    } catch (...) {
-        return QV_E_OUT_OF_RESOURCES;
-    }
+    });
 }
 
 int CPluginManager::UnInstallPluginEntry(const std::string& id) {
@@ -324,7 +312,7 @@ int CPluginManager::UnInstallPluginEntry(const std::string& id) {
         HeldPlugins entry;
         entry.plugins.resize(1);
         {
-            OpenedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
+            ScopedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
             if (!section.get()) return QV_E_REGISTRY;
             if (id.empty() || !ReadRegistration(section.get(), id, &entry.plugins[0])) return QV_E_PLUGIN_ID;
         }

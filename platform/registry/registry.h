@@ -152,3 +152,37 @@ inline bool RegDwordFromBytes(const std::vector<uint8_t>& data, uint32_t* value)
 QV_EXPORT std::string RegValueText(const std::vector<uint8_t>& data);
 // A short description of a status for messages, such as "the key does not exist".
 QV_EXPORT std::string RegStatusText(LSTATUS status);
+
+// Owns one open key and closes it when it goes.
+class ScopedKey {
+public:
+    ScopedKey() = default;
+    explicit ScopedKey(HKEY key) : key_(key) {}
+    ScopedKey(ScopedKey&& other) noexcept : key_(other.release()) {}
+    ScopedKey& operator=(ScopedKey&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
+    ~ScopedKey() { reset(); }
+
+    HKEY get() const { return key_; }
+    explicit operator bool() const { return key_ != nullptr; }
+    // Closes the key held and takes another.
+    void reset(HKEY key = nullptr) {
+        if (key_) RegCloseKey(key_);
+        key_ = key;
+    }
+    // For the out-argument of an open or create call; closes the key held first.
+    HKEY* out() {
+        reset();
+        return &key_;
+    }
+    HKEY release() {
+        HKEY key = key_;
+        key_ = nullptr;
+        return key;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};

@@ -81,18 +81,12 @@ std::string CopyKey(const CopyRequest& request) {
     if (LiesBelow(request.destination, request.source)) {
         return "Keyferry: the destination key lies inside the source key; a key cannot be copied into itself.";
     }
-    HKEY source = nullptr;
-    LSTATUS status = RegOpenKey(request.source.root, request.source.path, KEY_READ, &source);
+    ScopedKey source, destination;
+    LSTATUS status = RegOpenKey(request.source.root, request.source.path, KEY_READ, source.out());
     if (status != ERROR_SUCCESS) return Failure("cannot open the source key", status);
-    HKEY destination = nullptr;
-    status = RegCreateKey(request.destination.root, request.destination.path, KEY_READ | KEY_WRITE, &destination);
-    if (status != ERROR_SUCCESS) {
-        RegCloseKey(source);
-        return Failure("cannot create the destination key", status);
-    }
-    status = RegCopyTree(source, destination);
-    RegCloseKey(destination);
-    RegCloseKey(source);
+    status = RegCreateKey(request.destination.root, request.destination.path, KEY_READ | KEY_WRITE, destination.out());
+    if (status != ERROR_SUCCESS) return Failure("cannot create the destination key", status);
+    status = RegCopyTree(source.get(), destination.get());
     return status == ERROR_SUCCESS ? std::string() : Failure("the copy stopped part-way", status);
 }
 

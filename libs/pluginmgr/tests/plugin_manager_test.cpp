@@ -33,47 +33,45 @@ protected:
     // Writes a registration the way an installation leaves it; empty texts are left out.
     static void Register(const std::string& id, const std::string& path, const std::string& company = "Marbrook",
                          const std::string& description = "", const std::string& folder = "") {
-        HKEY plugins = nullptr, key = nullptr;
-        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, kPlugins, KEY_ALL_ACCESS, &plugins), ERROR_SUCCESS);
-        ASSERT_EQ(RegCreateChild(plugins, id, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-        RegSetString(key, "Name", id + " themes");
+        ScopedKey plugins, key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, kPlugins, KEY_ALL_ACCESS, plugins.out()), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateChild(plugins.get(), id, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+        RegSetString(key.get(), "Name", id + " themes");
         const std::pair<const char*, const std::string*> values[] = {
             {"Path", &path}, {"Company", &company}, {"Description", &description}, {"DefaultTemplateFolder", &folder}};
         for (const auto& [name, text] : values) {
             if (!text->empty()) {
-                ASSERT_EQ(RegSetString(key, name, *text), ERROR_SUCCESS);
+                ASSERT_EQ(RegSetString(key.get(), name, *text), ERROR_SUCCESS);
             }
         }
-        RegCloseKey(key);
-        RegCloseKey(plugins);
+    }
+
+    static void CreateKey(const std::string& path) {
+        ScopedKey key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
     }
 
     static bool KeyExists(const std::string& path) {
-        HKEY key = nullptr;
-        if (RegOpenKey(HKEY_CURRENT_USER, path, KEY_READ, &key) != ERROR_SUCCESS) return false;
-        RegCloseKey(key);
-        return true;
+        ScopedKey key;
+        return RegOpenKey(HKEY_CURRENT_USER, path, KEY_READ, key.out()) == ERROR_SUCCESS;
     }
 
     static std::vector<std::string> Registered() {
         std::vector<std::string> names;
-        HKEY plugins = nullptr;
-        if (RegOpenKey(HKEY_CURRENT_USER, kPlugins, KEY_READ, &plugins) != ERROR_SUCCESS) return names;
+        ScopedKey plugins;
+        if (RegOpenKey(HKEY_CURRENT_USER, kPlugins, KEY_READ, plugins.out()) != ERROR_SUCCESS) return names;
         std::string name;
-        for (uint32_t i = 0; RegEnumKey(plugins, i, &name) == ERROR_SUCCESS; ++i) names.push_back(name);
-        RegCloseKey(plugins);
+        for (uint32_t i = 0; RegEnumKey(plugins.get(), i, &name) == ERROR_SUCCESS; ++i) names.push_back(name);
         return names;
     }
 
     static std::string RegisteredText(const std::string& id, const char* value) {
-        HKEY key = nullptr;
-        if (RegOpenKey(HKEY_CURRENT_USER, std::string(kPlugins) + "\\" + id, KEY_READ, &key) != ERROR_SUCCESS) {
+        ScopedKey key;
+        if (RegOpenKey(HKEY_CURRENT_USER, std::string(kPlugins) + "\\" + id, KEY_READ, key.out()) != ERROR_SUCCESS) {
             return "<no key>";
         }
         std::vector<uint8_t> data;
-        LSTATUS status = RegQueryValue(key, value, nullptr, &data);
-        RegCloseKey(key);
-        return status == ERROR_SUCCESS ? RegValueText(data) : "<missing>";
+        return RegQueryValue(key.get(), value, nullptr, &data) == ERROR_SUCCESS ? RegValueText(data) : "<missing>";
     }
 
     std::vector<std::string> Log() const { return qvtest::ReadProbeLog(log_); }
@@ -245,10 +243,7 @@ TEST_F(PluginManagerTest, UninstallingRemovesTemplatesOwnSettingsAndRegistration
     int index = 0;
     ASSERT_EQ(manager.InstallPlugin(kProbe, index, ""), QV_OK);
     ASSERT_EQ(manager.InstallPlugin(kSecond, index, ""), QV_OK);
-    HKEY own = nullptr;
-    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Marbrook\\Probe\\Templates\\Blue", KEY_ALL_ACCESS, &own),
-              ERROR_SUCCESS);
-    RegCloseKey(own);
+    CreateKey("Software\\Marbrook\\Probe\\Templates\\Blue");
 
     EXPECT_EQ(manager.UnInstallPlugin(0), QV_OK);
     for (const char* id : {"10", "11", "12"}) EXPECT_EQ(Count(std::string("Probe UninstallTemplate ") + id + " 1"), 1);
@@ -273,9 +268,7 @@ TEST_F(PluginManagerTest, APluginWithoutTheUninstallExportIsNotRemoved) {
 
 TEST_F(PluginManagerTest, AnEmptyCompanyNeverDeletesTheSoftwareKeys) {
     Register("Probe", kProbe, "");
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Probe", KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    RegCloseKey(key);
+    CreateKey("Software\\Probe");
     CPluginManager manager;
     ASSERT_TRUE(manager.Init(false));
     EXPECT_EQ(manager.UnInstallPlugin(0), QV_OK);
@@ -288,9 +281,7 @@ TEST_F(PluginManagerTest, PluginsStayRemovableWhenARegisteredModuleIsBroken) {
     Register("A", kProbe);
     Register("B", kWithoutInfo);
     Register("C", kSecond, "Elsewhere");
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Elsewhere\\C", KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    RegCloseKey(key);
+    CreateKey("Software\\Elsewhere\\C");
     CPluginManager manager;
     ASSERT_TRUE(manager.Init(false));
 

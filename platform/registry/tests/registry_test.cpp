@@ -327,7 +327,7 @@ TEST(Hive, TheVariableIsReadWheneverARootIsUsed) {
         EXPECT_EQ(RegQueryValue(back, "written", nullptr, nullptr), ERROR_SUCCESS);
     }
     EXPECT_EQ(RegCloseKey(first), ERROR_SUCCESS);
-    // A fresh hive in a folder that held an earlier one starts empty again.
+    // A fresh hive starts empty again.
     qvtest::ScopedHive three;
     Key gone;
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\One", KEY_READ, gone.out()), ERROR_FILE_NOT_FOUND);
