@@ -55,13 +55,12 @@ bool AskIdentity(QVModuleHandle module, QVPluginInfo* identity) {
     return getPluginInfo && getPluginInfo(identity);
 }
 
-// The position of the last listed plug-in whose ID matches, or -1.
+// The position of the listed plug-in with that ID (registrations are unique by ID), or -1.
 int FindById(const std::vector<CPluginInfo>& plugins, const char* id) {
-    int found = -1;
     for (size_t i = 0; i < plugins.size(); ++i) {
-        if (qv::AsciiEqualsNoCase(plugins[i].GetID(), id)) found = static_cast<int>(i);
+        if (qv::AsciiEqualsNoCase(plugins[i].GetID(), id)) return static_cast<int>(i);
     }
-    return found;
+    return -1;
 }
 
 bool ValidIndex(const std::vector<CPluginInfo>& plugins, int index) {
@@ -197,11 +196,10 @@ int CPluginManager::InstallPlugin(std::string modulePath, int& index, std::strin
         {
             PrivateList installed(*this);
             if (installed.result() != QV_OK) return installed.result();
-            for (size_t i = 0; i < installed.plugins.size(); ++i) {
-                if (qv::AsciiEqualsNoCase(installed.plugins[i].GetID(), identity.GetID())) {
-                    index = static_cast<int>(i);
-                    return QV_E_PLUGIN_INSTALLED;
-                }
+            int registered = FindById(installed.plugins, identity.GetID());
+            if (registered >= 0) {
+                index = registered;
+                return QV_E_PLUGIN_INSTALLED;
             }
         }
         {
@@ -233,8 +231,8 @@ int CPluginManager::RemovePlugin(CPluginInfo& info) {
             for (const TemplateInfo& item : templates) uninstall(item.Id, silent);
         }
     }
-    // An empty company or ID would name software\<ID> or the whole maker's key.
-    if (!info.Company.IsEmpty() && !info.ID.IsEmpty()) CReg(info.GetCompany(), info.GetID()).DeletePluginKey();
+    // Refused by CReg when the company is empty, so software\<ID> is never taken for it.
+    CReg(info.GetCompany(), info.GetID()).DeletePluginKey();
     ScopedKey section(reg ? reg->GetSectionKey(kPluginsSection) : nullptr);
     if (!section.get() || RegDeleteChild(section.get(), info.GetID()) != ERROR_SUCCESS) return QV_E_REGISTRY;
     return QV_OK;

@@ -1,5 +1,6 @@
 #include "creg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ini_profile.h"

@@ -96,6 +96,10 @@ private:
         std::shared_ptr<HiveStore>& cached = stores_[scope == StoreScope::User ? 0 : 1];
         if (cached && cached->IsStillFile(file)) return cached;
         cached.reset();
+        if (file.empty()) {
+            *status = ERROR_FILE_NOT_FOUND;
+            return nullptr;
+        }
         qv::CreateFolders(qv::ParentFolder(file));
         cached = HiveStore::Open(file, RootsOf(scope), SeededRootsOf(scope), status);
         return cached;
