@@ -6,8 +6,8 @@
 // machine-wide store (HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG); each root is a tree of
 // its own. Both lie in the folder named by the environment variable QUIVERA_HIVE_DIR when it is
 // set ("user.hive" and "machine.hive"); otherwise the user store is
-// $XDG_CONFIG_HOME/quivera/user.hive (~/.config when XDG_CONFIG_HOME is unset) and the machine store
-// <program folder>/../etc/quivera/machine.hive. The location is looked up again whenever a root is
+// $XDG_CONFIG_HOME/quivera/user.hive ($HOME/.config when that is unset or not absolute) and the
+// machine store <program folder>/../etc/quivera/machine.hive. The location is looked up again whenever a root is
 // used, so a changed variable takes effect at once; a handle keeps the store it was opened in. A
 // new store holds an empty `Software` key under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. A store
 // that cannot be created (a machine folder the user may not write) reads as holding no keys, and
