@@ -29,6 +29,7 @@ bool IsTiff(const QByteArray& b) { return StartsWith(b, "II*\0") || StartsWith(b
 bool IsIco(const QByteArray& b) {
     return (StartsWith(b, "\0\0\1\0") || StartsWith(b, "\0\0\2\0")) && b.size() >= 22 && Little16(b, 4) > 0;
 }
+bool IsPsd(const QByteArray& b) { return StartsWith(b, "8BPS"); }
 bool IsWmf(const QByteArray& b) {
     if (StartsWith(b, "\xD7\xCD\xC6\x9A")) return true;  // placeable header
     if (b.size() < 18) return false;
@@ -65,6 +66,7 @@ const PictureFormat kFormats[] = {
     {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, EncodeBmp, false},
     {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, EncodeTiff, true},
     {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, EncodeIco, true},
+    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, true},
     {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, true},
     {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, true},
 };

@@ -93,6 +93,15 @@ TEST(PlainImageFormatsTest, PicturesOfOtherWritersLoad) {
     }
 }
 
+TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
+    ImagePtr image = Loaded(pixtest::MakePsd(30, 20, 0x10C040), nullptr, "psd");
+    EXPECT_EQ(image->GetWidth(), 30);
+    EXPECT_EQ(image->GetHeight(), 20);
+    EXPECT_EQ(PixelAt(Picture(image.get()), 15, 10), 0x10C040FFu);
+    StreamRef out(CreateMemoryStream());
+    EXPECT_FALSE(image->Save(out.get(), ".psd"));
+}
+
 TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
     for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
         ImagePtr image = Loaded(file);
@@ -123,6 +132,7 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
         {"jpg", EncodeWithQt(source, "jpg")}, {"png", EncodeWithQt(source, "png")}, {"gif", GifOf(source)},
         {"bmp", EncodeWithQt(source, "bmp")}, {"tif", EncodeWithQt(source, "tiff")}, {"ico", EncodeWithQt(source, "ico")},
         {"wmf", pixtest::MakeWmf()},          {"emf", pixtest::MakeEmf()},
+        {"psd", pixtest::MakePsd(64, 48, 0x336699)},
     };
     for (const auto& [type, bytes] : files) {
         for (qsizetype length : {qsizetype{0}, qsizetype{12}, bytes.size() / 2}) {
