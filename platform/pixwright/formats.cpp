@@ -51,9 +51,10 @@ bool MeasureBmp(EncodedPicture& picture) {
     constexpr int kRgb = 0, kBitFields = 3;
     const int32_t compression = Little16(b, 14) >= 40 ? Little32(b, 30) : kRgb;
     if (compression == kRgb || compression == kBitFields) {
-        const int64_t width = Little32(b, 18), height = Little32(b, 22), bits = Little16(b, 28);
-        const int64_t stride = (std::llabs(width) * bits + 31) / 32 * 4;
-        if (static_cast<int64_t>(static_cast<uint32_t>(Little32(b, 10))) + stride * std::llabs(height) > b.size()) return false;
+        const int64_t width = std::llabs(Little32(b, 18)), height = std::llabs(Little32(b, 22)), bits = Little16(b, 28);
+        if (!SizeAllowed(width, height)) return false;
+        const int64_t stride = (width * bits + 31) / 32 * 4;
+        if (static_cast<int64_t>(static_cast<uint32_t>(Little32(b, 10))) + stride * height > b.size()) return false;
     }
     return MeasureWithQt(picture);
 }
