@@ -153,6 +153,22 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
     }
 }
 
+TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
+    QByteArray jpeg = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "jpg");
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    for (int i : {5, 6, 7, 8}) jpeg[frame + i] = static_cast<char>(0xFD);  // 65021 x 65021
+    QByteArray bmp = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "bmp");
+    for (int i : {18, 19, 20}) bmp[i] = static_cast<char>(0xFF);
+    bmp[21] = 0x7F;  // 2^31 - 1 wide
+    for (const QByteArray& bytes : {jpeg, bmp}) {
+        ImagePtr image = NewImage();
+        StreamRef stream = MemoryStream(bytes);
+        EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
+        EXPECT_EQ(image->GetWidth(), 0);
+    }
+}
+
 TEST(PlainImageTest, LoadReadsTheHeaderOnly) {
     // A JPEG whose compressed data is destroyed still tells its size and tags; its pixels fail.
     QByteArray bytes = pixtest::WithTags(EncodeWithQt(Quadrants(64, 48), "jpg"), Tags{std::nullopt, std::nullopt, {{"Exif.Image.Make", "Canon"}}});
