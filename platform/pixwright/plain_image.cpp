@@ -240,6 +240,15 @@ bool PlainImage::RoundedBorder(int width, int colour, int radius) {
     }, false);
 }
 
+template <typename F>
+bool PlainImage::Change(F&& change) {
+    return Guarded([&] {
+        if (!Pixels()) return false;
+        change(pixels_);
+        return true;
+    }, false);
+}
+
 bool PlainImage::Draw(const QImage& overlay, int x, int y, int transparency, bool useAlpha) {
     if (overlay.isNull() || pixels_.isNull()) return false;
     BlendOver(pixels_, overlay, x, y, Opacity(transparency), useAlpha);
@@ -307,11 +316,7 @@ bool PlainImage::SetBgImage(const char* path) {
 }
 
 bool PlainImage::HSBCG(int hue, int saturation, int brightness, int contrast, int gamma) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        AdjustHsbcg(pixels_, hue, saturation, brightness, contrast, gamma);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { AdjustHsbcg(picture, hue, saturation, brightness, contrast, gamma); });
 }
 
 bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoint* at, int colour) {
@@ -342,11 +347,7 @@ bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int t
 }
 
 bool PlainImage::Grayscale() {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Grayscale(pixels_);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Grayscale(picture); });
 }
 
 bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
@@ -410,35 +411,19 @@ bool PlainImage::Save(IStream* output, const char* type) {
 }
 
 bool PlainImage::Shine(int strength) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Shine(pixels_, strength);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Shine(picture, strength); });
 }
 
 bool PlainImage::Blur(int radius) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        BoxBlurGaussian(pixels_, radius);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { BoxBlurGaussian(picture, radius); });
 }
 
 bool PlainImage::Sharpen(int amount) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Sharpen(pixels_, amount);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Sharpen(picture, amount); });
 }
 
 bool PlainImage::AutoLevels() {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        ApplyLevels(pixels_, MeasureAutoLevels(pixels_));
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { ApplyLevels(picture, MeasureAutoLevels(picture)); });
 }
 
 bool PlainImage::DropShadow(int dx, int dy, int radius, int colour) {
