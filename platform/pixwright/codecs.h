@@ -29,6 +29,10 @@ bool EncodeIco(const QImage& image, int quality, QByteArray* out);
 // under half opacity become the transparent colour.
 bool EncodeGif(const QImage& image, int quality, QByteArray* out);
 
+// Photoshop pictures through Stratum, the PSD reader.
+bool MeasurePsd(EncodedPicture& picture);
+QImage DecodePsd(const EncodedPicture& picture, int minWidth, int minHeight);
+
 // Metafiles become SVG drawings (libwmf, libemf2svg) rendered by QtSvg.
 bool MeasureWmf(EncodedPicture& picture);
 bool MeasureEmf(EncodedPicture& picture);

@@ -29,6 +29,7 @@ bool IsTiff(const QByteArray& b) { return StartsWith(b, "II*\0") || StartsWith(b
 bool IsIco(const QByteArray& b) {
     return (StartsWith(b, "\0\0\1\0") || StartsWith(b, "\0\0\2\0")) && b.size() >= 22 && Little16(b, 4) > 0;
 }
+bool IsPsd(const QByteArray& b) { return StartsWith(b, "8BPS"); }
 bool IsWmf(const QByteArray& b) {
     if (StartsWith(b, "\xD7\xCD\xC6\x9A")) return true;  // placeable header
     if (b.size() < 18) return false;
@@ -50,9 +51,10 @@ bool MeasureBmp(EncodedPicture& picture) {
     constexpr int kRgb = 0, kBitFields = 3;
     const int32_t compression = Little16(b, 14) >= 40 ? Little32(b, 30) : kRgb;
     if (compression == kRgb || compression == kBitFields) {
-        const int64_t width = Little32(b, 18), height = Little32(b, 22), bits = Little16(b, 28);
-        const int64_t stride = (std::llabs(width) * bits + 31) / 32 * 4;
-        if (static_cast<int64_t>(static_cast<uint32_t>(Little32(b, 10))) + stride * std::llabs(height) > b.size()) return false;
+        const int64_t width = std::llabs(Little32(b, 18)), height = std::llabs(Little32(b, 22)), bits = Little16(b, 28);
+        if (!SizeAllowed(width, height)) return false;
+        const int64_t stride = (width * bits + 31) / 32 * 4;
+        if (static_cast<int64_t>(static_cast<uint32_t>(Little32(b, 10))) + stride * height > b.size()) return false;
     }
     return MeasureWithQt(picture);
 }
@@ -65,6 +67,7 @@ const PictureFormat kFormats[] = {
     {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, EncodeBmp, false},
     {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, EncodeTiff, true},
     {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, EncodeIco, true},
+    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, true},
     {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, true},
     {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, true},
 };

@@ -18,7 +18,7 @@ inline int Luminance(const uint8_t* p) { return (77 * p[0] + 150 * p[1] + 29 * p
 void ApplyTables(QImage& image, const std::array<std::array<uint8_t, 256>, 3>& tables) {
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
             p[0] = tables[0][p[0]];
             p[1] = tables[1][p[1]];
             p[2] = tables[2][p[2]];
@@ -64,10 +64,11 @@ double RoundedCoverage(int x, int y, int w, int h, double r) {
 }  // namespace
 
 bool IsOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const uint8_t* p = image.constScanLine(y);
         uint8_t all = 255;
-        for (int x = 0; x < image.width(); ++x) all &= p[x * 4 + 3];
+        for (int x = 0; x < width; ++x) all &= p[x * 4 + 3];
         if (all != 255) return false;
     }
     return true;
@@ -127,7 +128,7 @@ ChannelLevels MeasureAutoLevels(const QImage& image) {
     int64_t counted = 0;
     for (int y = 0; y < image.height(); ++y) {
         const uint8_t* p = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
             if (p[3] == 0) continue;
             ++histogram[0][p[0]];
             ++histogram[1][p[1]];
@@ -154,7 +155,7 @@ ChannelLevels MeasureAutoLevels(const QImage& image) {
 void Grayscale(QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) p[0] = p[1] = p[2] = static_cast<uint8_t>(Luminance(p));
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) p[0] = p[1] = p[2] = static_cast<uint8_t>(Luminance(p));
     }
 }
 
@@ -175,7 +176,7 @@ void Colorize(QImage& image, const uint8_t* stops, const Rgba* colours, int coun
     }
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
             const Rgba& c = gradient[Luminance(p)];
             p[0] = c.r;
             p[1] = c.g;
@@ -204,7 +205,7 @@ void AdjustHsbcg(QImage& image, int hue, int saturation, int brightness, int con
             }
         for (int y = 0; y < image.height(); ++y) {
             uint8_t* p = image.scanLine(y);
-            for (int x = 0; x < image.width(); ++x, p += 4) {
+            for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
                 const double r = p[0], g = p[1], b = p[2];
                 p[0] = ClampByte(m[0][0] * r + m[0][1] * g + m[0][2] * b);
                 p[1] = ClampByte(m[1][0] * r + m[1][1] * g + m[1][2] * b);
@@ -245,7 +246,7 @@ void Sharpen(QImage& image, int amount) {
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
         const uint8_t* q = blurred.constScanLine(y);
-        for (int i = 0; i < image.width() * 4; ++i) {
+        for (int i = 0, bytes = image.width() * 4; i < bytes; ++i) {
             if (i % 4 == 3) continue;
             p[i] = ClampByte(p[i] + (p[i] - q[i]) * amount / 100);
         }
@@ -296,7 +297,7 @@ void FlattenOver(QImage& image, const QImage& tile, Rgba colour) {
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
         const uint8_t* t = tile.isNull() ? nullptr : tile.constScanLine(y % tile.height());
-        for (int x = 0; x < image.width(); ++x, p += 4) {
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
             if (p[3] == 255) continue;
             const uint8_t* b = t ? t + (x % tile.width()) * 4 : &colour.r;
             const int a = p[3];
@@ -366,7 +367,7 @@ QImage DropShadow(const QImage& image, int dx, int dy, int radius, Rgba colour) 
     for (int y = 0; y < image.height(); ++y) {
         const uint8_t* s = image.constScanLine(y);
         uint8_t* d = out.scanLine(y + top + dy) + (left + dx) * 4;
-        for (int x = 0; x < image.width(); ++x) d[x * 4 + 3] = s[x * 4 + 3];
+        for (int x = 0, width = image.width(); x < width; ++x) d[x * 4 + 3] = s[x * 4 + 3];
     }
     if (radius > 0) BlurChannels(out, std::max(1, radius / 2), 3, 1);
     BlendOver(out, image, left, top, 255, true);

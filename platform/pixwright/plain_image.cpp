@@ -16,6 +16,9 @@ std::atomic<int> gLiveImages{0};
 constexpr int kMaxBorder = 1000;
 constexpr int kMaxCanvasSide = 32767;
 constexpr int64_t kMaxStreamBytes = 1024LL * 1024 * 1024;
+// A JPEG that is shrunk is decoded at a DCT scale giving at least this many times the target,
+// so that the filter that follows has detail to work from.
+constexpr int kDecodeMargin = 2;
 
 // Exceptions never leave the library: a failure inside an operation fails that operation.
 template <typename F>
@@ -160,7 +163,7 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
             tw = std::clamp(static_cast<int>(std::lround(size.Width * scale)), 1, w);
             th = std::clamp(static_cast<int>(std::lround(size.Height * scale)), 1, h);
         }
-        const QImage* source = Pixels(2 * tw, 2 * th);
+        const QImage* source = Pixels(kDecodeMargin * tw, kDecodeMargin * th);
         if (!source) return false;
         if (source->width() == tw && source->height() == th) return true;
         return Replace(Resample(*source, tw, th, filter_));
@@ -173,7 +176,7 @@ bool PlainImage::ResizeCut(int w, int h) {
         const PlainSize size = GetSize();
         const double scale = std::max(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
         const int coverW = static_cast<int>(std::ceil(size.Width * scale)), coverH = static_cast<int>(std::ceil(size.Height * scale));
-        const QImage* source = Pixels(2 * coverW, 2 * coverH);
+        const QImage* source = Pixels(kDecodeMargin * coverW, kDecodeMargin * coverH);
         if (!source) return false;
         // The centred part of the decoded picture that has the target's proportions.
         const int sw = source->width(), sh = source->height();
@@ -233,6 +236,15 @@ bool PlainImage::RoundedBorder(int width, int colour, int radius) {
         if (!source || width < 1 || width > kMaxBorder) return false;
         if (!Replace(RoundedFrame(*source, width, ColourToRgba(colour), std::max(radius, 0)))) return false;
         FillUncovered();
+        return true;
+    }, false);
+}
+
+template <typename F>
+bool PlainImage::Change(F&& change) {
+    return Guarded([&] {
+        if (!Pixels()) return false;
+        change(pixels_);
         return true;
     }, false);
 }
@@ -304,11 +316,7 @@ bool PlainImage::SetBgImage(const char* path) {
 }
 
 bool PlainImage::HSBCG(int hue, int saturation, int brightness, int contrast, int gamma) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        AdjustHsbcg(pixels_, hue, saturation, brightness, contrast, gamma);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { AdjustHsbcg(picture, hue, saturation, brightness, contrast, gamma); });
 }
 
 bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoint* at, int colour) {
@@ -339,11 +347,7 @@ bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int t
 }
 
 bool PlainImage::Grayscale() {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Grayscale(pixels_);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Grayscale(picture); });
 }
 
 bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
@@ -407,35 +411,19 @@ bool PlainImage::Save(IStream* output, const char* type) {
 }
 
 bool PlainImage::Shine(int strength) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Shine(pixels_, strength);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Shine(picture, strength); });
 }
 
 bool PlainImage::Blur(int radius) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        BoxBlurGaussian(pixels_, radius);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { BoxBlurGaussian(picture, radius); });
 }
 
 bool PlainImage::Sharpen(int amount) {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        pixwright::Sharpen(pixels_, amount);
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { pixwright::Sharpen(picture, amount); });
 }
 
 bool PlainImage::AutoLevels() {
-    return Guarded([&] {
-        if (!Pixels()) return false;
-        ApplyLevels(pixels_, MeasureAutoLevels(pixels_));
-        return true;
-    }, false);
+    return Change([&](QImage& picture) { ApplyLevels(picture, MeasureAutoLevels(picture)); });
 }
 
 bool PlainImage::DropShadow(int dx, int dy, int radius, int colour) {

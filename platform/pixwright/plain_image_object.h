@@ -78,6 +78,9 @@ private:
     // Fills what an operation uncovered with the background, when one is set.
     void FillUncovered();
     bool Turn(int orientation);
+    // Runs an operation that changes the decoded picture in place.
+    template <typename F>
+    bool Change(F&& change);
     bool Draw(const QImage& overlay, int x, int y, int transparency, bool useAlpha);
 
     std::atomic<int> references_{1};

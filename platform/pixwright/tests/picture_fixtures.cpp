@@ -107,6 +107,31 @@ QByteArray MakeEmf() {
     return out;
 }
 
+QByteArray MakePsd(int width, int height, uint32_t rgb) {
+    QByteArray out("8BPS");
+    auto big16 = [&out](uint32_t v) {
+        out.append(static_cast<char>((v >> 8) & 0xFF));
+        out.append(static_cast<char>(v & 0xFF));
+    };
+    auto big32 = [&big16](uint32_t v) {
+        big16(v >> 16);
+        big16(v & 0xFFFF);
+    };
+    big16(1);
+    out.append(6, '\0');
+    big16(3);
+    big32(static_cast<uint32_t>(height));
+    big32(static_cast<uint32_t>(width));
+    big16(8);
+    big16(3);  // RGB
+    big32(0);  // colour mode data
+    big32(0);  // image resources
+    big32(0);  // layers
+    big16(0);  // raw
+    for (int shift : {16, 8, 0}) out.append(width * height, static_cast<char>((rgb >> shift) & 0xFF));
+    return out;
+}
+
 QByteArray WithTags(const QByteArray& picture, const Tags& tags) {
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(picture.constData()), static_cast<long>(picture.size()));
     image->readMetadata();

@@ -25,6 +25,9 @@ QByteArray EncodeWithQt(const QImage& image, const char* format);
 QByteArray MakeWmf();
 QByteArray MakeEmf();
 
+// An RGB Photoshop file of one colour, uncompressed.
+QByteArray MakePsd(int width, int height, uint32_t rgb);
+
 struct Tags {
     std::optional<uint16_t> orientation;
     std::optional<std::vector<uint32_t>> referenceBlackWhite;  // six numerators over 1

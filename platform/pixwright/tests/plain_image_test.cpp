@@ -93,6 +93,15 @@ TEST(PlainImageFormatsTest, PicturesOfOtherWritersLoad) {
     }
 }
 
+TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
+    ImagePtr image = Loaded(pixtest::MakePsd(30, 20, 0x10C040), nullptr, "psd");
+    EXPECT_EQ(image->GetWidth(), 30);
+    EXPECT_EQ(image->GetHeight(), 20);
+    EXPECT_EQ(PixelAt(Picture(image.get()), 15, 10), 0x10C040FFu);
+    StreamRef out(CreateMemoryStream());
+    EXPECT_FALSE(image->Save(out.get(), ".psd"));
+}
+
 TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
     for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
         ImagePtr image = Loaded(file);
@@ -123,6 +132,7 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
         {"jpg", EncodeWithQt(source, "jpg")}, {"png", EncodeWithQt(source, "png")}, {"gif", GifOf(source)},
         {"bmp", EncodeWithQt(source, "bmp")}, {"tif", EncodeWithQt(source, "tiff")}, {"ico", EncodeWithQt(source, "ico")},
         {"wmf", pixtest::MakeWmf()},          {"emf", pixtest::MakeEmf()},
+        {"psd", pixtest::MakePsd(64, 48, 0x336699)},
     };
     for (const auto& [type, bytes] : files) {
         for (qsizetype length : {qsizetype{0}, qsizetype{12}, bytes.size() / 2}) {
@@ -140,6 +150,22 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
         ImagePtr image = NewImage();
         StreamRef stream = MemoryStream(garbled);
         if (image->Load(stream.get(), nullptr, type)) image->ResizeKeepAspect(10, 10, 1);
+    }
+}
+
+TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
+    QByteArray jpeg = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "jpg");
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    for (int i : {5, 6, 7, 8}) jpeg[frame + i] = static_cast<char>(0xFD);  // 65021 x 65021
+    QByteArray bmp = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "bmp");
+    for (int i : {18, 19, 20}) bmp[i] = static_cast<char>(0xFF);
+    bmp[21] = 0x7F;  // 2^31 - 1 wide
+    for (const QByteArray& bytes : {jpeg, bmp}) {
+        ImagePtr image = NewImage();
+        StreamRef stream = MemoryStream(bytes);
+        EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
+        EXPECT_EQ(image->GetWidth(), 0);
     }
 }
 
