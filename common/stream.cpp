@@ -155,6 +155,15 @@ public:
         return result;
     }
 
+    void Abandon() {
+        if (temporary_.empty() || committed_) return;
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        unlink(temporary_.c_str());
+        committed_ = true;
+        failure_ = STG_E_CANTSAVE;
+    }
+
 private:
     FileStream(int fd, std::string path, std::string temporary, uint64_t size)
         : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)), size_(size) {}
@@ -268,6 +277,10 @@ private:
 
 IStream* OpenFileStream(const std::string& path, FileMode mode) {
     return FileStream::Open(path, mode);
+}
+
+void AbandonWrites(IStream* stream) {
+    if (auto* file = dynamic_cast<FileStream*>(stream)) file->Abandon();
 }
 
 IStream* CreateMemoryStream(std::vector<uint8_t> initial) {
