@@ -79,7 +79,7 @@ std::vector<uint8_t> OnePixelJpeg() {
 // The holder's bytes with its EXIF data replaced by exactly the given tags; empty on failure.
 std::vector<uint8_t> WithTags(const std::vector<uint8_t>& holder, const SideFileTags& tags) {
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(holder.data(), static_cast<long>(holder.size()));
+        auto image = Exiv2::ImageFactory::open(holder.data(), static_cast<long>(holder.size()));
         if (!image.get()) return {};
         Exiv2::ExifData data;
         if (tags.Orientation) data[kOrientationKey] = static_cast<uint16_t>(*tags.Orientation);
@@ -124,7 +124,7 @@ std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return std::nullopt;
     QuietExiv2();
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
+        auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
         if (!image.get()) return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData& data = image->exifData();

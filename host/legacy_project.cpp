@@ -179,7 +179,7 @@ int ReadParameter(Reader& reader, int version, QVParamInfo* param) {
     return QV_OK;
 }
 
-int ReadPicture(Reader& reader, int version, LegacyPicture* picture) {
+int ReadPicture(Reader& reader, int version, ProjectPicture* picture) {
     std::string* fields[] = {&picture->Name, &picture->Path, version > 1 ? &picture->RelativePath : nullptr,
                              &picture->Description, version > 5 ? &picture->Album : nullptr};
     for (std::string* field : fields) {
@@ -284,7 +284,7 @@ int ReadLegacyProject(IStream* file, LegacyProject* project) {
 
     if (project->HasPictures) {
         for (int i = 0; i < project->PictureCount; ++i) {
-            LegacyPicture picture;
+            ProjectPicture picture;
             if (int result = ReadPicture(reader, project->Version, &picture); result != QV_OK) return result;
             project->Pictures.push_back(std::move(picture));
         }

@@ -17,18 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "project_xml.h"
 #include "qv_types.h"
 #include "stream.h"
 
 namespace qv {
-
-struct LegacyPicture {
-    std::string Name;
-    std::string Path;
-    std::string RelativePath;  // empty in version 1
-    std::string Description;
-    std::string Album;         // empty up to version 5
-};
 
 // A thumbnail as 0xAARRGGBB pixels, top row first; empty when the file holds none that can be
 // drawn.
@@ -50,7 +43,7 @@ struct LegacyProject {
     int TemplateId = -1;
     std::string TemplateName;
     std::vector<QVParamInfo> Parameters;  // kind 4 (the user's value) is read as 0 (default)
-    std::vector<LegacyPicture> Pictures;
+    std::vector<ProjectPicture> Pictures;  // no relative path in version 1, no album up to 5
     LegacyThumbnail Thumbnail;
     std::string AlbumFolder;  // from version 4
     std::string Favorite;     // only with an album folder
