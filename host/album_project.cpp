@@ -114,15 +114,29 @@ int FirstOfKind(const QVParamInfo& param, std::initializer_list<int> kinds) {
     return -1;
 }
 
+// The user's entry: the first of kind 4 that the template did not give itself (file parameters
+// carry their destination name as a kind-4 entry of the template's own); -1 when there is none.
+int UserEntry(const QVParamInfo& param, const QVParamInfo* current) {
+    for (int i = 0; i < param.Values.Count; ++i) {
+        const QVParamValueInfo& value = param.Values[i];
+        if (value.Kind != QV_VALUE_INPUTED) continue;
+        bool templates = current && i < current->Values.Count && current->Values[i].Kind == QV_VALUE_INPUTED &&
+                         SameValue(param.Type, current->Values[i], value);
+        if (!templates) return i;
+    }
+    return -1;
+}
+
 // A parameter the user changed from the template's current default, as the file keeps it; none
 // for one the user did not set or left as the template gives it.
 std::optional<ProjectSetting> ChangedSetting(const QVParamInfo& param, const qv_vector<QVParamInfo>& fresh) {
-    int user = FirstOfKind(param, {QV_VALUE_INPUTED});
+    int found = FindParameter(fresh, param.InternalName.view(), false);
+    const QVParamInfo* current = found >= 0 ? &fresh[found] : nullptr;
+    int user = UserEntry(param, current);
     if (user < 0) return std::nullopt;
     const QVParamValueInfo& value = param.Values[user];
     // A parameter the template no longer has is kept, should the template bring it back.
-    if (int found = FindParameter(fresh, param.InternalName.view(), false); found >= 0) {
-        const QVParamInfo* current = &fresh[found];
+    if (current) {
         int reference = FirstOfKind(*current, {QV_VALUE_INPUTED, QV_VALUE_DEFAULT});
         bool appended = user == current->Values.Count;
         if (reference >= 0 && !appended && SameValue(param.Type, current->Values[reference], value)) return std::nullopt;

@@ -77,6 +77,12 @@ protected:
         SetUserValue(album, "HomePage", "http://example.invalid/a?b=1&c=2");
         SetUserValue(album, "Sharpness", "", 55);
         SetUserValue(album, "Extras", temp / "extras");
+        SetUserValue(album, "Spacing", "", -2);
+        SetUserValue(album, "Logo", temp / "photos/logo.png");
+        SetUserValue(album, "Watermark", temp / "photos/mark.png");
+        SetUserValue(album, "Music", temp / "music/tune.mp3");
+        SetUserValue(album, "ShowDates", "", 0);
+        SetUserValue(album, "Caption", "©2005 Ünal");
         SetUserValue(album, "JPEGQuality", "", 90);
         SetUserValue(album, "InterpolationMode", "Bicubic");
         for (QVParamInfo& param : album.ParamCache) {
@@ -138,7 +144,7 @@ TEST_F(ProjectTest, ASavedProjectReadsBackWithEveryField) {
     EXPECT_EQ(written.Pictures[0].RelativePath, "../photos/lakes/lake.jpg");
     EXPECT_EQ(written.PluginFile, ALBUM_PROBE_PATH);
     EXPECT_EQ(written.PluginVersion, 160);
-    EXPECT_EQ(written.ParameterCount, 11);
+    EXPECT_EQ(written.ParameterCount, 17);
 
     // Saving right after opening, as renaming an album does, keeps every value.
     std::string before = ReadFile(path);
@@ -154,8 +160,9 @@ TEST_F(ProjectTest, OnlyValuesTheUserChangedAreWritten) {
     WriteFile(projects + "Lakes.qvp.jpg", "the thumbnail of an older save");
     std::string path = SaveAlbum(album);
     std::string text = ReadFile(path);
+    // Logo and Music hold their destination names as the template's own kind-4 entries.
     EXPECT_EQ(WrittenSettings(path), std::vector<std::string>{});
-    EXPECT_NE(text.find("Quantity=\"11\""), std::string::npos) << "the parameters are counted all the same";
+    EXPECT_NE(text.find("Quantity=\"17\""), std::string::npos) << "the parameters are counted all the same";
     EXPECT_NE(text.find("<images Quantity=\"0\" />"), std::string::npos);
     EXPECT_EQ(text.find("<thumbnail"), std::string::npos) << "no pictures, no thumbnail";
     EXPECT_FALSE(qvtest::Exists(path + ".jpg")) << "an older thumbnail goes";

@@ -105,12 +105,12 @@ TEST_F(AlbumTest, TheParameterCacheEndsWithTheTwoBuiltIns) {
 
     SelectProbeTemplate(album, 1);
     ASSERT_EQ(album.GetTemplateParams(&params), QV_OK);
-    ASSERT_EQ(params.size(), 11);
+    ASSERT_EQ(params.size(), 17);
     EXPECT_EQ(params[0].InternalName.str(), "Title");
-    const QVParamInfo& quality = params[9];
+    const QVParamInfo& quality = params[15];
     EXPECT_EQ(quality.InternalName.str(), "JPEGQuality");
     EXPECT_EQ(quality.FriendlyName.str(), "JPEG Quality (%)");
-    EXPECT_EQ(quality.Id, 9);
+    EXPECT_EQ(quality.Id, 15);
     EXPECT_EQ(quality.Type, QV_INT_RANGE);
     ASSERT_EQ(quality.Values.size(), 3);
     EXPECT_EQ(quality.Values[0].Kind, QV_VALUE_MIN);
@@ -119,10 +119,10 @@ TEST_F(AlbumTest, TheParameterCacheEndsWithTheTwoBuiltIns) {
     EXPECT_EQ(quality.Values[2].Kind, QV_VALUE_DEFAULT);
     EXPECT_EQ(quality.Values[2].Number, 85);
 
-    const QVParamInfo& method = params[10];
+    const QVParamInfo& method = params[16];
     EXPECT_EQ(method.InternalName.str(), "InterpolationMode");
     EXPECT_EQ(method.FriendlyName.str(), "Resize method");
-    EXPECT_EQ(method.Id, 10);
+    EXPECT_EQ(method.Id, 16);
     EXPECT_EQ(method.Type, QV_COMBOBOX);
     ASSERT_EQ(method.Values.size(), 3);
     const std::pair<const char*, int> entries[] = {{"Nearest Neighbor", 5}, {"Bilinear", 6}, {"Bicubic", 7}};

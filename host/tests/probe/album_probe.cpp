@@ -139,6 +139,17 @@ public:
         Add(params, QV_SLIDER, "Sharpness", {Value(QV_VALUE_MIN, 0), Value(QV_VALUE_MAX, 100), Value(QV_VALUE_DEFAULT, 40)});
         Add(params, QV_SEPARATOR, "Divider", {});
         Add(params, QV_LOCAL_FOLDER, "Extras", {Value(QV_VALUE_DEFAULT, 0, "")});
+        Add(params, QV_INT, "Spacing", {Value(QV_VALUE_DEFAULT, 5)});
+        // File parameters carry the template's own destination name as a kind-4 entry.
+        Add(params, QV_LOCAL_FILE_PATH, "Logo",
+            {Value(QV_VALUE_DEFAULT, 0, "/templates/classic/logo.png"), Value(QV_VALUE_INPUTED, 0, "logo.png"),
+             Value(QV_VALUE_ENUM, 0, "Pictures|*.png;*.jpg||")});
+        Add(params, QV_IMAGE, "Watermark", {Value(QV_VALUE_DEFAULT, 0, "")});
+        Add(params, QV_FILE, "Music",
+            {Value(QV_VALUE_DEFAULT, 0, ""), Value(QV_VALUE_INPUTED, 0, "music.mp3"), Value(QV_VALUE_ENUM, 0, "Sound|*.mp3||"),
+             Value(QV_VALUE_EXTENSION, 0, "mp3")});
+        Add(params, QV_BOOL, "ShowDates", {Value(QV_VALUE_DEFAULT, 1)});
+        Add(params, QV_STRING, "Caption", {Value(QV_VALUE_DEFAULT, 0, "by me")});
         return 0;
     }
     int Generate(int templateId, IQuivera* host) override {

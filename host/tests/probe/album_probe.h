@@ -5,7 +5,11 @@
 // parameters, for every template: Title (edit, "Probe album"), Columns (range 1 to 10, 3), Layout
 // (list Grid, List, Strip; Grid chosen), Background (colour 0xFFFFFF), CaptionFont (Verdana,
 // height -13, weight 400), HomePage (URL "index.html"), Sharpness (slider 0 to 100, 40), Divider
-// (separator) and Extras (folder, ""). Its album address is the folder and "/index.html".
+// (separator), Extras (folder, ""), Spacing (integer, 5), Logo (local file
+// "/templates/classic/logo.png" with the destination "logo.png" as a kind-4 entry and a filter),
+// Watermark (image, ""), Music (file to copy, "", destination "music.mp3", a filter and the
+// extension "mp3"), ShowDates (yes/no, 1) and Caption (string, "by me"). Its album address is the
+// folder and "/index.html".
 //
 // Generate writes into the album folder, through the host's operations only: a copy of every
 // picture as <album or "images">/<index>.<extension>, index.html, the first picture shrunk to fit
