@@ -327,17 +327,33 @@ TEST(Hive, TheVariableIsReadWheneverARootIsUsed) {
         EXPECT_EQ(RegQueryValue(back, "written", nullptr, nullptr), ERROR_SUCCESS);
     }
     EXPECT_EQ(RegCloseKey(first), ERROR_SUCCESS);
-    // A fresh hive in a folder that held an earlier one starts empty again.
+    // A fresh hive starts empty again.
     qvtest::ScopedHive three;
     Key gone;
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\One", KEY_READ, gone.out()), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Hive, WithoutTheVariableTheUserStoreLiesInTheConfigFolder) {
+    qvtest::TempFolder config, home;
+    qvtest::ScopedVariable noHive("QUIVERA_HIVE_DIR", nullptr);
+    {
+        qvtest::ScopedVariable xdg("XDG_CONFIG_HOME", config.path().c_str());
+        Key key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+        EXPECT_TRUE(qvtest::Exists(config / "quivera/user.hive"));
+    }
+    qvtest::ScopedVariable relative("XDG_CONFIG_HOME", "not/absolute");
+    qvtest::ScopedVariable homeFolder("HOME", home.path().c_str());
+    Key key;
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(qvtest::Exists(home / ".config/quivera/user.hive"));
 }
 
 TEST(Hive, AStoreThatCannotBeCreatedReadsEmptyAndRefusesWrites) {
     qvtest::ScopedHive hive;
     // A folder below a plain file can never be made, whoever runs the test.
     qvtest::WriteFile(hive.folder() + "/file", "");
-    setenv("QUIVERA_HIVE_DIR", (hive.folder() + "/file/hive").c_str(), 1);
+    qvtest::ScopedVariable unusable("QUIVERA_HIVE_DIR", (hive.folder() + "/file/hive").c_str());
     Key key;
     EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()),
