@@ -7,7 +7,6 @@
 #include <fstream>
 #include <new>
 #include <optional>
-#include <utility>
 
 #include "app_profile.h"
 #include "creg.h"
@@ -33,26 +32,6 @@ constexpr size_t kMaxKeyName = 255;  // the hive's limit on one key name
 // Software\Marbrook\Quivera; the description-file dialog remembers its folder there.
 constexpr const char* kCallerApplication = "Quivera";
 
-// Closes a key on every path out of a scope.
-class OpenedKey {
-public:
-    OpenedKey() = default;
-    explicit OpenedKey(HKEY key) : key_(key) {}
-    OpenedKey(OpenedKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-    OpenedKey& operator=(OpenedKey&& other) noexcept {
-        std::swap(key_, other.key_);
-        return *this;
-    }
-    ~OpenedKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    HKEY get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
 constexpr REGSAM kAccess = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
 
 std::optional<std::string> ReadText(HKEY key, const char* valueName) {
@@ -73,13 +52,12 @@ int ReadNumber(HKEY key, const char* valueName, int defaultValue) {
 // Calls visit(key, keyName) for every template key in the hive's order until it answers true.
 template <typename Visit>
 void VisitTemplateKeys(const CReg& reg, Visit visit) {
-    OpenedKey templates(reg.GetSectionKey(kTemplatesSection));
+    ScopedKey templates(reg.GetSectionKey(kTemplatesSection));
     if (!templates) return;
     std::string keyName;
     for (uint32_t index = 0; RegEnumKey(templates.get(), index, &keyName) == ERROR_SUCCESS; ++index) {
-        HKEY opened = nullptr;
-        if (RegOpenChild(templates.get(), keyName, kAccess, &opened) != ERROR_SUCCESS) continue;
-        OpenedKey key(opened);
+        ScopedKey key;
+        if (RegOpenChild(templates.get(), keyName, kAccess, key.out()) != ERROR_SUCCESS) continue;
         if (visit(key.get(), keyName)) return;
     }
 }
@@ -102,9 +80,8 @@ std::vector<SavedValue> SaveValues(HKEY key) {
 }
 
 void RestoreValues(HKEY parent, const std::string& keyName, const std::vector<SavedValue>& values) {
-    HKEY created = nullptr;
-    if (RegCreateChild(parent, keyName, kAccess, &created) != ERROR_SUCCESS) return;
-    OpenedKey key(created);
+    ScopedKey key;
+    if (RegCreateChild(parent, keyName, kAccess, key.out()) != ERROR_SUCCESS) return;
     for (const SavedValue& value : values) RegSetValue(key.get(), value.Name, value.Type, value.Data.data(), value.Data.size());
 }
 
@@ -325,15 +302,12 @@ int CTemplateInstaller::Install(const std::string& path) {
         }
     }
 
-    OpenedKey templates(reg_->GetSectionKey(kTemplatesSection));
+    ScopedKey templates(reg_->GetSectionKey(kTemplatesSection));
     if (!templates) return QV_E_REGISTRY;
     std::vector<SavedValue> replaced;
     if (replacedKey) {
-        HKEY old = nullptr;
-        if (RegOpenChild(templates.get(), *replacedKey, kAccess, &old) == ERROR_SUCCESS) {
-            OpenedKey oldKey(old);
-            replaced = SaveValues(oldKey.get());
-        }
+        ScopedKey old;
+        if (RegOpenChild(templates.get(), *replacedKey, kAccess, old.out()) == ERROR_SUCCESS) replaced = SaveValues(old.get());
         if (RegDeleteChild(templates.get(), *replacedKey) != ERROR_SUCCESS) return QV_E_REGISTRY;
     }
     auto set = [&](const char* valueName, const std::string& text) {
@@ -364,10 +338,9 @@ int CTemplateInstaller::UninstallById(int templateId) {
             Tell("Error while accessing templates data");
             return QV_E_INVALID_PARAMETER;
         }
-        HKEY opened = nullptr;
         std::string templatesPath = std::string("Software\\") + kPluginCompany + "\\" + flavour_.Id + "\\" + kTemplatesSection;
-        if (RegOpenKey(HKEY_CURRENT_USER, templatesPath, kAccess, &opened) != ERROR_SUCCESS) return QV_FAILED;
-        OpenedKey templates(opened);
+        ScopedKey templates;
+        if (RegOpenKey(HKEY_CURRENT_USER, templatesPath, kAccess, templates.out()) != ERROR_SUCCESS) return QV_FAILED;
         return RegDeleteChild(templates.get(), *keyName) == ERROR_SUCCESS ? QV_OK : QV_FAILED;
     });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plugin_fixture.h"
+#include "plugin_manager.h"
 #include "registry.h"
 #include "result_codes.h"
 #include "scoped_hive.h"
@@ -469,6 +470,66 @@ TEST_F(TemplatePlugin, LaunchAndAddressFindTheStartPageInsideTheAlbum) {
     FakeDesktopOpener failing(3);
     qv_string folder(albumFolder.c_str());
     EXPECT_EQ(manager->LaunchAlbum(0, &folder), QV_FAILED);
+}
+
+TEST_F(TemplatePlugin, MountwellInstallsListsAndRemovesTemplatesOfBothBuilds) {
+    CPluginManager mountwell;
+    ASSERT_TRUE(mountwell.Init(true));
+    int html = -1;
+    int flash = -1;
+    ASSERT_EQ(mountwell.InstallPlugin(tmpltest::WebloomPath(), html, templates_ / "html"), QV_OK);
+    ASSERT_EQ(mountwell.InstallPlugin(tmpltest::CorvanePath(), flash, templates_ / "flash"), QV_OK);
+
+    TemplateSpec htmlSpec;
+    htmlSpec.NumParameters = 2;
+    htmlSpec.ParamSections =
+        "[Page1Param1]\nName=columns\nType=QV_SLIDER\nDefaultValue=4\nMinValue=1\nMaxValue=8\n"
+        "[Page1Param2]\nName=style\nType=QV_COMBOBOX\nNumValues=2\nDefaultValue=Dark\nValue0=Light\n";
+    TemplateSpec flashSpec;
+    flashSpec.PluginName = "SWF";
+    flashSpec.Pages = {{"gallery.xml", "<gallery/>\n"}};
+    flashSpec.NumParameters = 1;
+    flashSpec.ParamSections = "[Page1Param1]\nName=background\nType=QV_COLOR\nDefaultValue=#000080\n";
+    ASSERT_EQ(mountwell.InstallTemplate(html, Template("Blue", htmlSpec)), QV_OK);
+    ASSERT_EQ(mountwell.InstallTemplate(flash, Template("Night", flashSpec)), QV_OK);
+    EXPECT_EQ(mountwell.InstallTemplate(flash, templates_ / "Blue"), QV_E_INVALID_PARAMETER);
+
+    struct Expected {
+        std::string Plugin;
+        std::string Template;
+        std::vector<std::string> Params;
+    };
+    std::vector<Expected> listed;
+    std::vector<CPluginInfo> plugins;
+    ASSERT_EQ(mountwell.EnumPlugins(plugins), QV_OK);
+    for (const CPluginInfo& plugin : plugins) {
+        qv_vector<TemplateInfo> templates;
+        ASSERT_EQ(plugin.Manager->GetTemplates(&templates), QV_OK);
+        for (const TemplateInfo& info : templates) {
+            qv_vector<QVParamInfo> params;
+            EXPECT_EQ(plugin.Manager->GetTemplateParams(info.Id, &params), QV_OK);
+            std::vector<std::string> names;
+            for (const QVParamInfo& param : params) {
+                names.push_back(param.InternalName.str() + ":" + std::to_string(param.Type) + ":" +
+                                std::to_string(param.Values.size()));
+            }
+            listed.push_back({plugin.GetID(), info.Name.str(), names});
+        }
+    }
+    mountwell.ReleasePlugins(plugins);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].Plugin + "/" + listed[0].Template, "HTML/Blue");
+    EXPECT_EQ(listed[0].Params, (std::vector<std::string>{"columns:12:3", "style:3:2"}));
+    EXPECT_EQ(listed[1].Plugin + "/" + listed[1].Template, "SWF/Night");
+    EXPECT_EQ(listed[1].Params, (std::vector<std::string>{"background:7:1"}));
+
+    EXPECT_EQ(mountwell.UnInstallTemplate(html, 0), QV_OK);
+    qv_vector<TemplateInfo> left;
+    EXPECT_EQ(mountwell.EnumTemplates(html, left), QV_OK);
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(mountwell.UnInstallPlugin(flash), QV_OK);
+    EXPECT_FALSE(HiveKeyExists("Marbrook\\SWF"));
+    EXPECT_TRUE(HiveKeyExists("Marbrook\\Quivera\\Plugins\\HTML"));
 }
 
 }  // namespace
