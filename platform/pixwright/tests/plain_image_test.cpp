@@ -237,6 +237,18 @@ TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
     }
 }
 
+TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
+    // Cameras write the YCbCr reference values into the picture itself; a side file's levels
+    // then do not apply either, since the picture has the tag.
+    const QByteArray camera = pixtest::WithTags(EncodeWithQt(SolidBitmap(16, 16, 0x604020FF), "jpg"),
+                                                Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
+    const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
+    for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
+        ImagePtr image = Loaded(camera, sideFile);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
+    }
+}
+
 TEST(PlainImageTest, SavedPicturesCarryNoOrientation) {
     ImagePtr image = Loaded(pixtest::WithTags(EncodeWithQt(Quadrants(16, 8), "jpg"), Tags{6, std::nullopt, {{"Exif.Image.Make", "Nikon"}}}));
     const QByteArray saved = Saved(image.get(), "jpg");
