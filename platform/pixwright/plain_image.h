@@ -52,7 +52,7 @@ struct PlainPoint {
 struct PlainFont {
     const char* FaceName = nullptr;
     int Alignment = 4;   // position code of the text within the picture (TextOut: around the point)
-    int PointSize = 12;  // at 96 dots per inch; 0 or less takes 12
+    int PointSize = 12;  // at 96 dots per inch; a negative size counts as its magnitude, 0 as 12
 };
 
 class IPlainImage {

@@ -439,6 +439,13 @@ TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorn
     EXPECT_EQ(CountPixels(picture, QRect(101, 0, 99, 100), reddish), 0);
     EXPECT_EQ(CountPixels(picture, QRect(0, 51, 200, 49), reddish), 0);
 
+    // A negative size, as scripts give it, draws the same text.
+    ImagePtr negative = NewImage();
+    ASSERT_TRUE(negative->CreateFilled(200, 100, 0xFFFFFF));
+    const PlainFont negativeSize{"Arial", 8, -16};
+    ASSERT_TRUE(negative->TextOut(negativeSize, "Hello", &at, 0xFF0000));
+    EXPECT_EQ(Picture(negative.get()), picture);
+
     ASSERT_TRUE(image->CreateFilled(200, 100, 0xFFFFFF));
     const PlainFont topLeft{"Verdana", 0, 12};
     ASSERT_TRUE(image->AddTextWatermark("Mark", topLeft, 0, 0x0000FF));
