@@ -372,9 +372,12 @@ bool PlainImage::Load(IStream* image, IStream* exif, const char* type) {
         PendingPicture pending;
         if (!OpenEncoded(std::move(bytes), type ? type : "", &pending.encoded)) return false;
         exif_.Read(pending.encoded.bytes);
+        // A side file that is no readable picture counts as missing.
         ExifTags side;
         QByteArray sideBytes;
-        if (exif && ReadStream(exif, &sideBytes)) side.Read(sideBytes);
+        EncodedPicture sidePicture;
+        if (exif && ReadStream(exif, &sideBytes) && OpenEncoded(std::move(sideBytes), "jpg", &sidePicture))
+            side.Read(sidePicture.bytes);
         pending.orientation = exif_.Orientation().value_or(side.Orientation().value_or(1));
         pending.levels = exif_.Levels();
         if (!pending.levels) pending.levels = side.Levels();

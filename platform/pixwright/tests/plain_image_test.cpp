@@ -217,6 +217,12 @@ TEST(PlainImageTest, SideFileSuppliesOnlyWhatThePictureLacks) {
 
     const QByteArray garbage("not a picture at all");
     EXPECT_EQ(Loaded(png, &garbage)->GetWidth(), 40);
+    // Tags in a side file whose picture cannot be read are not taken either.
+    QByteArray broken = turnRight;
+    const qsizetype frame = broken.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    broken.truncate(frame + 3);
+    EXPECT_EQ(Loaded(png, &broken)->GetWidth(), 40);
 }
 
 TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
