@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "paths.h"
 #include "text.h"
@@ -76,6 +77,19 @@ ThemePackageHeader DecodeHeader(const HeaderBytes& bytes) {
 
 ThemePackageEntry DecodeEntry(const EntryBytes& bytes) {
     return ThemePackageEntry{GetU32(&bytes[0]), GetText(&bytes[4])};
+}
+
+CopyResult CopyBytes(IStream* from, IStream* to, uint64_t size) {
+    constexpr uint64_t kChunk = 64 * 1024;
+    std::vector<uint8_t> chunk(static_cast<size_t>(std::min(size, kChunk)));
+    for (uint64_t left = size; left > 0;) {
+        size_t part = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
+        size_t read = 0;
+        if (Failed(from->Read(chunk.data(), part, &read)) || read != part) return CopyResult::SourceEnded;
+        if (Failed(to->Write(chunk.data(), part, nullptr))) return CopyResult::WriteFailed;
+        left -= part;
+    }
+    return CopyResult::Copied;
 }
 
 bool IsPlainPackageName(std::string_view name) {

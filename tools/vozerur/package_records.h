@@ -19,6 +19,10 @@ std::optional<EntryBytes> EncodeEntry(const ThemePackageEntry& entry);
 ThemePackageHeader DecodeHeader(const HeaderBytes& bytes);
 ThemePackageEntry DecodeEntry(const EntryBytes& bytes);
 
+enum class CopyResult { Copied, SourceEnded, WriteFailed };
+// Copies exactly size bytes from one stream to another.
+CopyResult CopyBytes(IStream* from, IStream* to, uint64_t size);
+
 // A file that would be code loaded by a program: a name with a stem and the extension .dll,
 // .plg or .so.
 bool IsModuleFileName(std::string_view name);

@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kCopyChunk = 64 * 1024;
 constexpr uint8_t kPadByte = 0xFF;
 
 // One record to write, decided before the package exists so that its temporary file is never
@@ -153,17 +152,12 @@ private:
         }
         int result = WriteRecord(static_cast<uint32_t>(size), item.name);
         if (result != QV_OK) return result;
-        std::vector<uint8_t> chunk(std::min<uint64_t>(size, kCopyChunk));
-        for (uint64_t left = size; left > 0;) {
-            size_t part = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
-            size_t read = 0;
-            if (Failed(source->Read(chunk.data(), part, &read)) || read != part) {
-                warnings_.push_back("\"" + item.relative + "\" could not be read to its end");
-                return QV_E_READ_FILE;
-            }
-            if (!Put(chunk.data(), part)) return QV_E_WRITE_FILE;
-            left -= part;
+        CopyResult copied = CopyBytes(source.get(), package_, size);
+        if (copied == CopyResult::SourceEnded) {
+            warnings_.push_back("\"" + item.relative + "\" could not be read to its end");
+            return QV_E_READ_FILE;
         }
+        if (copied == CopyResult::WriteFailed) return QV_E_WRITE_FILE;
         return Put(&kPadByte, 1) ? QV_OK : QV_E_WRITE_FILE;
     }
 

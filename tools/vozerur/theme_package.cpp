@@ -8,8 +8,6 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kCopyChunk = 64 * 1024;
-
 // Reads exactly size bytes; false when the stream ends first or fails.
 bool ReadExactly(IStream* stream, void* buffer, size_t size) {
     size_t read = 0;
@@ -21,17 +19,9 @@ bool ReadExactly(IStream* stream, void* buffer, size_t size) {
 bool CopyToFile(IStream* package, uint32_t size, const std::string& path) {
     StreamRef file(OpenFileStream(path, FileMode::Create));
     if (!file) return false;
-    std::vector<uint8_t> chunk(std::min<size_t>(size, kCopyChunk));
-    for (uint32_t left = size; left > 0;) {
-        size_t part = std::min<size_t>(left, chunk.size());
-        if (!ReadExactly(package, chunk.data(), part)) {
-            DiscardFileStream(file.get());
-            return false;
-        }
-        if (Failed(file->Write(chunk.data(), part, nullptr))) return false;
-        left -= static_cast<uint32_t>(part);
-    }
-    return Succeeded(file->Commit());
+    CopyResult copied = CopyBytes(package, file.get(), size);
+    if (copied == CopyResult::SourceEnded) DiscardFileStream(file.get());
+    return copied == CopyResult::Copied && Succeeded(file->Commit());
 }
 
 // A folder's end record: size 0 and a name that begins with '.', "." as the packer writes it.

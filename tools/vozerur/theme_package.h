@@ -54,8 +54,9 @@ struct PluginVersion {
 // 16 bits.
 PluginVersion ParsePluginVersion(std::string_view text);
 
-// The reader and unpacker. Module files (.dll, .plg, .so) in a package are never written: they
-// would be code from a downloaded file; Extract skips them and lists them in SkippedModules.
+// The reader and unpacker. Module files (.dll, .plg, .so) in a package are neither unpacked nor
+// installed beside the programs, being code from a downloaded file: Extract skips them and lists
+// them in SkippedModules, so it needs no program folder.
 class CThemePackage {
 public:
     CThemePackage() = default;

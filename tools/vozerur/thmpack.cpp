@@ -2,6 +2,7 @@
 // in its info.td. Without an argument it packs the current folder. Exits with 0 when the package
 // was written, 1 when it was not; skipped files are reported on the way.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,7 @@ std::string TemplateFolder(int argc, char** argv) {
     return folder.empty() ? std::string(".") : folder;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Pack(int argc, char** argv) {
     std::string folder = TemplateFolder(argc, argv);
     qv::ThemePackageHeader header = qv::ReadThemePackageHeader(qv::JoinPath(folder, "info.td"));
     if (!qv::IsPlainPackageName(header.Name)) {
@@ -38,4 +37,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s \"%s\"\n", GetErrorText(QV_E_WRITE_FILE).c_str(), packagePath.c_str());
     }
     return result == QV_OK ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Pack(argc, argv);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "%s\n", GetErrorText(QV_E_OUT_OF_RESOURCES).c_str());
+        return 1;
+    }
 }

@@ -161,6 +161,23 @@ TEST(Thmpack, FailsWhenThePackageCannotBeWritten) {
     }
 }
 
+TEST(Thmpack, AFileEndingBeforeItsSizeFailsAndKeepsTheOlderPackage) {
+    // A kernel attribute file: its size says 4096, reading it gives a few bytes.
+    const std::string shortFile = "/sys/devices/system/cpu/online";
+    if (!qvtest::Exists(shortFile)) GTEST_SKIP() << "no " << shortFile;
+    TempFolder temp;
+    WriteFile(temp / "info.td", "[General]\nName=Blue\n");
+    WriteFile(temp / "Blue.thm", "the older package");
+    std::filesystem::create_symlink(shortFile, temp / "cpus");
+    std::vector<std::string> before = qvtest::ListTree(temp.path());
+
+    ThmpackRun run = RunThmpack({temp.path()}, "/");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("\"cpus\" could not be read to its end"));
+    EXPECT_EQ(ReadFile(temp / "Blue.thm"), "the older package");
+    EXPECT_EQ(qvtest::ListTree(temp.path()), before);
+}
+
 TEST(ThemePackageHeader, ReadFromTheDescription) {
     struct Case {
         const char* what;
