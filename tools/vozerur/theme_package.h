@@ -72,7 +72,8 @@ public:
     // Unpacks the records into destination (created when missing; files in it are written over)
     // and stops at the root's end record. False, keeping what was written, when a name is not
     // plain, a file cannot be written, or the package ends before its root is closed; a file whose
-    // bytes are cut short is not written at all. Nothing is ever written outside destination.
+    // bytes are cut short is not written at all. Nothing the package names lands outside
+    // destination; links that the user already keeps inside it are followed.
     bool Extract(const std::string& destination);
     // The module files the last Extract skipped, as paths relative to the destination.
     const std::vector<std::string>& SkippedModules() const { return skippedModules_; }
@@ -93,7 +94,8 @@ ThemePackageHeader ReadThemePackageHeader(const std::string& descriptionPath);
 // Writes the package of a template folder to packagePath: the header, then the folder's entries
 // in sorted order, leaving out ".exe" and ".thm" files and folders whose names begin with '.'.
 // Files the format cannot carry (empty, unreadable, 4 GB or larger, names that are not plain or
-// longer than 63 bytes) are skipped, each with a line in warnings. Returns QV_OK;
+// longer than 63 bytes), links to folders and special files are skipped, each with a line in
+// warnings. Returns QV_OK;
 // QV_E_CREATE_FILE when the package cannot be created; QV_E_WRITE_FILE or QV_E_READ_FILE when
 // writing it or reading a file failed; QV_E_INVALID_PARAMETER for a header text that does not fit.
 // A package that failed leaves no file, and an older package of that name stays as it was.
