@@ -1,5 +1,6 @@
 #include "creg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ini_profile.h"
@@ -12,21 +13,6 @@ constexpr size_t kMaxProfileText = 4095;
 const char* Text(const char* text) {
     return text ? text : "";
 }
-
-// Closes a key on every path out of a scope.
-class OpenedKey {
-public:
-    explicit OpenedKey(HKEY key) : key_(key) {}
-    ~OpenedKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    OpenedKey(const OpenedKey&) = delete;
-    OpenedKey& operator=(const OpenedKey&) = delete;
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_;
-};
 
 // Up to four bytes of a value as a little-endian integer, or the default.
 int ReadShortInt(HKEY key, const char* valueName, int defaultValue) {
@@ -53,6 +39,14 @@ HKEY OpenExisting(HKEY root, const char* subKey) {
     return key;
 }
 
+// software\<company>, created below an existing software key.
+HKEY OpenCompany(const std::string& company) {
+    ScopedKey software(OpenExisting(HKEY_CURRENT_USER, "software"));
+    HKEY key = nullptr;
+    if (!software || RegCreateChild(software.get(), company, kAccess, &key) != ERROR_SUCCESS) return nullptr;
+    return key;
+}
+
 std::string& KeptHkeyString() {
     thread_local std::string kept;
     return kept;
@@ -72,18 +66,14 @@ CReg& CReg::operator=(const CReg& other) = default;
 CReg::~CReg() = default;
 
 HKEY CReg::GetPluginRegistryKey() const {
-    OpenedKey software(OpenExisting(HKEY_CURRENT_USER, "software"));
-    if (!software.get()) return nullptr;
-    HKEY company = nullptr;
-    if (RegCreateChild(software.get(), company_, kAccess, &company) != ERROR_SUCCESS) return nullptr;
-    OpenedKey companyKey(company);
+    ScopedKey company(OpenCompany(company_));
     HKEY application = nullptr;
-    if (RegCreateChild(company, application_, kAccess, &application) != ERROR_SUCCESS) return nullptr;
+    if (!company || RegCreateChild(company.get(), application_, kAccess, &application) != ERROR_SUCCESS) return nullptr;
     return application;
 }
 
 HKEY CReg::GetSectionKey(const char* section) const {
-    OpenedKey application(GetPluginRegistryKey());
+    ScopedKey application(GetPluginRegistryKey());
     return GetSectionKey(application.get(), section);
 }
 
@@ -95,14 +85,14 @@ HKEY CReg::GetSectionKey(HKEY parent, const char* section) const {
 }
 
 int CReg::GetIntFromHKEY(HKEY root, const char* subKey, const char* valueName, int defaultValue) const {
-    OpenedKey key(OpenExisting(root, subKey));
+    ScopedKey key(OpenExisting(root, subKey));
     return ReadShortInt(key.get(), valueName, defaultValue);
 }
 
 int CReg::GetProfileIntA(const char* section, const char* valueName, int defaultValue, const char* fileName) const {
     try {
         if (fileName) return qv::GetPrivateProfileInt(Text(section), Text(valueName), defaultValue, fileName);
-        OpenedKey key(GetSectionKey(section));
+        ScopedKey key(GetSectionKey(section));
         return ReadShortInt(key.get(), valueName, defaultValue);
     } catch (...) {
         return defaultValue;
@@ -113,7 +103,7 @@ const std::string& CReg::GetStringFromHKEY(HKEY root, const char* subKey, const 
                                            const char* defaultText) const {
     std::string& kept = KeptHkeyString();
     try {
-        OpenedKey key(OpenExisting(root, subKey));
+        ScopedKey key(OpenExisting(root, subKey));
         return ReadText(kept, key.get(), valueName, defaultText);
     } catch (...) {
         kept.clear();
@@ -130,7 +120,7 @@ const std::string& CReg::GetProfileStringA(const char* section, const char* valu
                                                kMaxProfileText);
             return kept;
         }
-        OpenedKey key(GetSectionKey(section));
+        ScopedKey key(GetSectionKey(section));
         return ReadText(kept, key.get(), valueName, defaultText);
     } catch (...) {
         kept.clear();
@@ -146,7 +136,7 @@ int CReg::GetProfileBinary(const char* section, const char* valueName, uint8_t**
     try {
         std::vector<uint8_t> bytes;
         if (raw) {
-            OpenedKey key(GetSectionKey(section));
+            ScopedKey key(GetSectionKey(section));
             if (!key.get() || RegQueryValue(key.get(), Text(valueName), nullptr, &bytes) != ERROR_SUCCESS) return 0;
         } else {
             const std::string letters = GetProfileStringA(section, valueName, nullptr);
@@ -171,7 +161,7 @@ int CReg::GetProfileBinary(const char* section, const char* valueName, uint8_t**
 
 bool CReg::SetString(HKEY parent, const char* section, const char* valueName, const char* text) const {
     try {
-        OpenedKey key(parent ? GetSectionKey(parent, section) : GetSectionKey(section));
+        ScopedKey key(parent ? GetSectionKey(parent, section) : GetSectionKey(section));
         std::string_view value = Text(text);
         return key.get() && RegSetValue(key.get(), Text(valueName), REG_SZ, value.data(), value.size()) == ERROR_SUCCESS;
     } catch (...) {
@@ -181,7 +171,7 @@ bool CReg::SetString(HKEY parent, const char* section, const char* valueName, co
 
 bool CReg::SetInt(HKEY parent, const char* section, const char* valueName, int value) const {
     try {
-        OpenedKey key(parent ? GetSectionKey(parent, section) : GetSectionKey(section));
+        ScopedKey key(parent ? GetSectionKey(parent, section) : GetSectionKey(section));
         return key.get() && RegSetDword(key.get(), Text(valueName), static_cast<uint32_t>(value)) == ERROR_SUCCESS;
     } catch (...) {
         return false;
@@ -192,12 +182,8 @@ bool CReg::DeletePluginKey() const {
     // An empty name would make this delete software\<application> or the whole maker's key.
     if (company_.empty() || application_.empty()) return false;
     try {
-        OpenedKey software(OpenExisting(HKEY_CURRENT_USER, "software"));
-        if (!software.get()) return false;
-        HKEY company = nullptr;
-        if (RegCreateChild(software.get(), company_, kAccess, &company) != ERROR_SUCCESS) return false;
-        OpenedKey companyKey(company);
-        return RegDeleteChild(company, application_) == ERROR_SUCCESS;
+        ScopedKey company(OpenCompany(company_));
+        return company && RegDeleteChild(company.get(), application_) == ERROR_SUCCESS;
     } catch (...) {
         return false;
     }

@@ -41,13 +41,15 @@ std::string ModuleFolder(const void* addressInModule) {
 
 std::string ResolveModulePath(const std::string& path) {
     if (path.empty() || path.front() == '/') return path;
-    return JoinPath(ProgramFolder(), path);
+    // Without the program's folder a bare name would go through the library search path.
+    std::string folder = ProgramFolder();
+    return folder.empty() ? std::string() : JoinPath(folder, path);
 }
 
 QVModuleHandle LoadModule(const std::string& path, std::string* error) {
     std::string resolved = ResolveModulePath(path);
     if (resolved.empty()) {
-        if (error) *error = "no module path";
+        if (error) *error = "no module path for \"" + path + "\"";
         return nullptr;
     }
     dlerror();

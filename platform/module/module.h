@@ -23,7 +23,7 @@ std::string ProgramFolder();
 std::string ModuleFolder(const void* addressInModule);
 
 // The path LoadModule opens for a given path: absolute paths as they are, relative ones joined to
-// ProgramFolder(). "" for an empty path.
+// ProgramFolder(). "" for an empty path, or a relative one when the program's folder is unknown.
 std::string ResolveModulePath(const std::string& path);
 
 // Loads a module; null on failure, with the loader's reason in *error when given.

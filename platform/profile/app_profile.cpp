@@ -24,21 +24,16 @@ HKEY OpenSection(const AppProfile& profile, std::string_view section, bool creat
 // Reads a value of the given type; REG_EXPAND_SZ counts as text too.
 bool Read(const AppProfile& profile, std::string_view section, std::string_view entry, uint32_t type,
           std::vector<uint8_t>* data) {
-    HKEY key = OpenSection(profile, section, false);
-    if (!key) return false;
+    ScopedKey key(OpenSection(profile, section, false));
     uint32_t found = REG_NONE;
-    LSTATUS status = RegQueryValue(key, entry, &found, data);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && (found == type || (type == REG_SZ && found == REG_EXPAND_SZ));
+    return key && RegQueryValue(key.get(), entry, &found, data) == ERROR_SUCCESS &&
+           (found == type || (type == REG_SZ && found == REG_EXPAND_SZ));
 }
 
 template <typename Setter>
 bool Write(const AppProfile& profile, std::string_view section, Setter set) {
-    HKEY key = OpenSection(profile, section, true);
-    if (!key) return false;
-    LSTATUS status = set(key);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    ScopedKey key(OpenSection(profile, section, true));
+    return key && set(key.get()) == ERROR_SUCCESS;
 }
 
 }  // namespace

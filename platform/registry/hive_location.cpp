@@ -30,10 +30,18 @@ std::string StoreFile(StoreScope scope) {
     const char* name = scope == StoreScope::User ? "user.hive" : "machine.hive";
     std::string chosen = Environment("QUIVERA_HIVE_DIR");
     if (!chosen.empty()) return JoinPath(chosen, name);
-    if (scope == StoreScope::Machine) return JoinPath(ParentFolder(ProgramFolder()), std::string("etc/quivera/") + name);
-    std::string config = Environment("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/') config = JoinPath(HomeFolder(), ".config");
-    return JoinPath(config, std::string("quivera/") + name);
+    std::string base;
+    if (scope == StoreScope::Machine) {
+        std::string program = ProgramFolder();
+        if (!program.empty()) base = JoinPath(ParentFolder(program), "etc");
+    } else {
+        base = Environment("XDG_CONFIG_HOME");
+        std::string home = HomeFolder();
+        if ((base.empty() || base.front() != '/') && !home.empty()) base = JoinPath(home, ".config");
+    }
+    // Never a folder relative to wherever the program happens to run.
+    if (base.empty() || base.front() != '/') return std::string();
+    return JoinPath(base, std::string("quivera/") + name);
 }
 
 }  // namespace qv::hive

@@ -281,32 +281,40 @@ LSTATUS HiveStore::Root(std::string_view rootName, KeyId* id) {
     return ERROR_SUCCESS;
 }
 
-LSTATUS HiveStore::Open(KeyId from, const Components& path, KeyId* id) {
-    Transaction transaction(db_, Transaction::Read);
+template <typename Body>
+LSTATUS HiveStore::OnKey(bool write, KeyId key, Body body) {
+    Transaction transaction(db_, write ? Transaction::Write : Transaction::Read);
     if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(from);
-    KeyId current = from;
-    for (size_t i = 0; status == ERROR_SUCCESS && i < path.size(); ++i) status = Child(current, path[i], &current);
+    LSTATUS status = Alive(key);
+    if (status == ERROR_SUCCESS) status = body();
     if (status != ERROR_SUCCESS) return status;
-    *id = current;
     return Status(transaction.Commit());
+}
+
+LSTATUS HiveStore::Walk(KeyId from, const Components& path, KeyId* id) {
+    KeyId current = from;
+    for (std::string_view name : path) {
+        LSTATUS status = Child(current, name, &current);
+        if (status != ERROR_SUCCESS) return status;
+    }
+    *id = current;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS HiveStore::Open(KeyId from, const Components& path, KeyId* id) {
+    return OnKey(false, from, [&] { return Walk(from, path, id); });
 }
 
 LSTATUS HiveStore::WalkOrCreate(KeyId from, const Components& path, std::string_view keyClass, bool mayCreate,
                                 KeyId* id, bool* created) {
-    LSTATUS status = Alive(from);
     KeyId current = from;
     bool made = false;
-    for (size_t i = 0; status == ERROR_SUCCESS && i < path.size(); ++i) {
-        status = Child(current, path[i], &current);
-        if (status == ERROR_FILE_NOT_FOUND) {
-            status = mayCreate ? AddChild(current, path[i], keyClass, &current) : ERROR_ACCESS_DENIED;
-            made = true;
-        } else {
-            made = false;
-        }
+    for (std::string_view name : path) {
+        LSTATUS status = Child(current, name, &current);
+        made = status == ERROR_FILE_NOT_FOUND;
+        if (made) status = mayCreate ? AddChild(current, name, keyClass, &current) : ERROR_ACCESS_DENIED;
+        if (status != ERROR_SUCCESS) return status;
     }
-    if (status != ERROR_SUCCESS) return status;
     *id = current;
     if (created) *created = made;
     return ERROR_SUCCESS;
@@ -314,53 +322,41 @@ LSTATUS HiveStore::WalkOrCreate(KeyId from, const Components& path, std::string_
 
 LSTATUS HiveStore::Create(KeyId from, const Components& path, std::string_view keyClass, bool mayCreate, KeyId* id,
                           bool* created) {
-    Transaction transaction(db_, Transaction::Write);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = WalkOrCreate(from, path, keyClass, mayCreate, id, created);
-    if (status != ERROR_SUCCESS) return status;
-    return Status(transaction.Commit());
+    return OnKey(true, from, [&] { return WalkOrCreate(from, path, keyClass, mayCreate, id, created); });
 }
 
 LSTATUS HiveStore::DeleteTree(KeyId from, const Components& path) {
-    Transaction transaction(db_, Transaction::Write);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(from);
-    KeyId target = from;
-    for (size_t i = 0; status == ERROR_SUCCESS && i < path.size(); ++i) status = Child(target, path[i], &target);
-    if (status != ERROR_SUCCESS) return status;
-    static constexpr const char* kTree =
-        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
-    static const std::string deleteValues = std::string(kTree) + "DELETE FROM vals WHERE key IN tree";
-    static const std::string deleteKeys = std::string(kTree) + "DELETE FROM keys WHERE id IN tree";
-    for (const std::string& sql : {deleteValues, deleteKeys}) {
-        Statement erase = Query(sql.c_str());
-        int step = erase.Bind(1, target).Step();
-        if (step != SQLITE_DONE) return Status(step);
-    }
-    return Status(transaction.Commit());
+    return OnKey(true, from, [&] {
+        KeyId target = 0;
+        LSTATUS status = Walk(from, path, &target);
+        if (status != ERROR_SUCCESS) return status;
+        static constexpr const char* kTree =
+            "WITH RECURSIVE tree(id) AS "
+            "(SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
+        static const std::string deleteValues = std::string(kTree) + "DELETE FROM vals WHERE key IN tree";
+        static const std::string deleteKeys = std::string(kTree) + "DELETE FROM keys WHERE id IN tree";
+        for (const std::string& sql : {deleteValues, deleteKeys}) {
+            Statement erase = Query(sql.c_str());
+            int step = erase.Bind(1, target).Step();
+            if (step != SQLITE_DONE) return Status(step);
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::QueryValue(KeyId key, std::string_view name, uint32_t* type, std::vector<uint8_t>* data) {
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    Statement lookup = Query("SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
-    int step = lookup.Bind(1, key).Bind(2, Fold(name)).Step();
-    if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : Status(step);
-    if (type) *type = static_cast<uint32_t>(lookup.Number(0));
-    if (data) *data = lookup.Bytes(1);
-    return ERROR_SUCCESS;
+    return OnKey(false, key, [&] {
+        Statement lookup = Query("SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
+        int step = lookup.Bind(1, key).Bind(2, Fold(name)).Step();
+        if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : Status(step);
+        if (type) *type = static_cast<uint32_t>(lookup.Number(0));
+        if (data) *data = lookup.Bytes(1);
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::SetValue(KeyId key, std::string_view name, uint32_t type, const void* data, size_t size) {
-    Transaction transaction(db_, Transaction::Write);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    status = Upsert(key, name, type, data, size);
-    if (status != ERROR_SUCCESS) return status;
-    return Status(transaction.Commit());
+    return OnKey(true, key, [&] { return Upsert(key, name, type, data, size); });
 }
 
 // An upsert keeps the row, and so the value's place and the case of its first name.
@@ -373,73 +369,60 @@ LSTATUS HiveStore::Upsert(KeyId key, std::string_view name, uint32_t type, const
 }
 
 LSTATUS HiveStore::DeleteValue(KeyId key, std::string_view name) {
-    Transaction transaction(db_, Transaction::Write);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    Statement erase = Query("DELETE FROM vals WHERE key = ?1 AND fold = ?2");
-    int step = erase.Bind(1, key).Bind(2, Fold(name)).Step();
-    if (step != SQLITE_DONE) return Status(step);
-    if (sqlite3_changes(db_) == 0) return ERROR_FILE_NOT_FOUND;
-    return Status(transaction.Commit());
+    return OnKey(true, key, [&] {
+        Statement erase = Query("DELETE FROM vals WHERE key = ?1 AND fold = ?2");
+        int step = erase.Bind(1, key).Bind(2, Fold(name)).Step();
+        if (step != SQLITE_DONE) return Status(step);
+        return sqlite3_changes(db_) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::EnumKey(KeyId key, uint32_t index, std::string* name, std::string* keyClass) {
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    Statement lookup = Query("SELECT name, class FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
-    int step = lookup.Bind(1, key).Bind(2, index).Step();
-    if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : Status(step);
-    if (name) *name = lookup.Text(0);
-    if (keyClass) *keyClass = lookup.Text(1);
-    return ERROR_SUCCESS;
+    return OnKey(false, key, [&] {
+        Statement lookup = Query("SELECT name, class FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+        int step = lookup.Bind(1, key).Bind(2, index).Step();
+        if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : Status(step);
+        if (name) *name = lookup.Text(0);
+        if (keyClass) *keyClass = lookup.Text(1);
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::EnumValue(KeyId key, uint32_t index, std::string* name, uint32_t* type,
                              std::vector<uint8_t>* data) {
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    Statement lookup = Query("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
-    int step = lookup.Bind(1, key).Bind(2, index).Step();
-    if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : Status(step);
-    if (name) *name = lookup.Text(0);
-    if (type) *type = static_cast<uint32_t>(lookup.Number(1));
-    if (data) *data = lookup.Bytes(2);
-    return ERROR_SUCCESS;
+    return OnKey(false, key, [&] {
+        Statement lookup = Query("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+        int step = lookup.Bind(1, key).Bind(2, index).Step();
+        if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : Status(step);
+        if (name) *name = lookup.Text(0);
+        if (type) *type = static_cast<uint32_t>(lookup.Number(1));
+        if (data) *data = lookup.Bytes(2);
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::QueryInfo(KeyId key, RegKeyInfo* info) {
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status != ERROR_SUCCESS) return status;
-    Statement keys = Query(
-        "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), coalesce(max(length(CAST(class AS BLOB))), 0) "
-        "FROM keys WHERE parent = ?1");
-    if (keys.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
-    Statement values = Query(
-        "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), coalesce(max(length(data)), 0) "
-        "FROM vals WHERE key = ?1");
-    if (values.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
-    info->subKeys = static_cast<uint32_t>(keys.Number(0));
-    info->maxSubKeyName = static_cast<uint32_t>(keys.Number(1));
-    info->maxClass = static_cast<uint32_t>(keys.Number(2));
-    info->values = static_cast<uint32_t>(values.Number(0));
-    info->maxValueName = static_cast<uint32_t>(values.Number(1));
-    info->maxValueData = static_cast<uint32_t>(values.Number(2));
-    return ERROR_SUCCESS;
+    return OnKey(false, key, [&] {
+        Statement keys = Query(
+            "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
+            "coalesce(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?1");
+        if (keys.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
+        Statement values = Query(
+            "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), coalesce(max(length(data)), 0) "
+            "FROM vals WHERE key = ?1");
+        if (values.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
+        info->subKeys = static_cast<uint32_t>(keys.Number(0));
+        info->maxSubKeyName = static_cast<uint32_t>(keys.Number(1));
+        info->maxClass = static_cast<uint32_t>(keys.Number(2));
+        info->values = static_cast<uint32_t>(values.Number(0));
+        info->maxValueName = static_cast<uint32_t>(values.Number(1));
+        info->maxValueData = static_cast<uint32_t>(values.Number(2));
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS HiveStore::ReadTree(KeyId key, TreeKey* tree) {
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status == ERROR_SUCCESS) status = ReadTreeBelow(key, tree);
-    return status;
+    return OnKey(false, key, [&] { return ReadTreeBelow(key, tree); });
 }
 
 LSTATUS HiveStore::ReadTreeBelow(KeyId key, TreeKey* tree) {

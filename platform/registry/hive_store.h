@@ -76,7 +76,11 @@ private:
     LSTATUS CreateSchema(const std::vector<std::string>& rootNames, const std::vector<std::string>& seeded);
     LSTATUS Upsert(KeyId key, std::string_view name, uint32_t type, const void* data, size_t size);
     Statement Query(const char* sql);
+    // Runs body in one transaction once key is known to exist; commits when it succeeds.
+    template <typename Body>
+    LSTATUS OnKey(bool write, KeyId key, Body body);
     LSTATUS Alive(KeyId key);
+    LSTATUS Walk(KeyId from, const Components& path, KeyId* id);
     LSTATUS Child(KeyId parent, std::string_view name, KeyId* id);
     LSTATUS AddChild(KeyId parent, std::string_view name, std::string_view keyClass, KeyId* id);
     LSTATUS WalkOrCreate(KeyId from, const Components& path, std::string_view keyClass, bool mayCreate, KeyId* id,

@@ -96,6 +96,10 @@ private:
         std::shared_ptr<HiveStore>& cached = stores_[scope == StoreScope::User ? 0 : 1];
         if (cached && cached->IsStillFile(file)) return cached;
         cached.reset();
+        if (file.empty()) {
+            *status = ERROR_FILE_NOT_FOUND;
+            return nullptr;
+        }
         qv::CreateFolders(qv::ParentFolder(file));
         cached = HiveStore::Open(file, RootsOf(scope), SeededRootsOf(scope), status);
         return cached;
@@ -212,44 +216,54 @@ LSTATUS DeleteComponents(HKEY parent, const Components& path) {
     });
 }
 
-}  // namespace
+// Every call that names keys takes either a '\\' path or one whole name; this reads either.
+using NameReader = bool (*)(std::string_view, Components*);
 
-LSTATUS RegOpenKey(HKEY parent, std::string_view path, REGSAM access, HKEY* key) {
+LSTATUS OpenKeyAt(NameReader read, HKEY parent, std::string_view names, REGSAM access, HKEY* key) {
     if (key) *key = nullptr;
     return Safely([&] {
         Components components;
-        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
+        if (!read(names, &components)) return ERROR_INVALID_PARAMETER;
         return OpenComponents(parent, components, access, key);
     });
+}
+
+LSTATUS CreateKeyAt(NameReader read, HKEY parent, std::string_view names, REGSAM access, HKEY* key, bool* created,
+                    std::string_view keyClass) {
+    if (key) *key = nullptr;
+    return Safely([&] {
+        Components components;
+        if (!read(names, &components)) return ERROR_INVALID_PARAMETER;
+        return CreateComponents(parent, components, access, key, created, keyClass);
+    });
+}
+
+LSTATUS DeleteKeyAt(NameReader read, HKEY parent, std::string_view names) {
+    return Safely([&] {
+        Components components;
+        if (!read(names, &components)) return ERROR_INVALID_PARAMETER;
+        return DeleteComponents(parent, components);
+    });
+}
+
+}  // namespace
+
+LSTATUS RegOpenKey(HKEY parent, std::string_view path, REGSAM access, HKEY* key) {
+    return OpenKeyAt(SplitPath, parent, path, access, key);
 }
 
 LSTATUS RegCreateKey(HKEY parent, std::string_view path, REGSAM access, HKEY* key, bool* created,
                      std::string_view keyClass) {
-    if (key) *key = nullptr;
-    return Safely([&] {
-        Components components;
-        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
-        return CreateComponents(parent, components, access, key, created, keyClass);
-    });
+    return CreateKeyAt(SplitPath, parent, path, access, key, created, keyClass);
 }
 
 LSTATUS RegOpenChild(HKEY parent, std::string_view name, REGSAM access, HKEY* key) {
-    if (key) *key = nullptr;
-    return Safely([&] {
-        Components components;
-        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-        return OpenComponents(parent, components, access, key);
-    });
+    return OpenKeyAt(OneName, parent, name, access, key);
 }
 
 LSTATUS RegCreateChild(HKEY parent, std::string_view name, REGSAM access, HKEY* key, bool* created,
                        std::string_view keyClass) {
-    if (key) *key = nullptr;
-    return Safely([&] {
-        Components components;
-        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-        return CreateComponents(parent, components, access, key, created, keyClass);
-    });
+    return CreateKeyAt(OneName, parent, name, access, key, created, keyClass);
 }
 
 LSTATUS RegCloseKey(HKEY key) {
@@ -287,19 +301,11 @@ LSTATUS RegDeleteValue(HKEY key, std::string_view name) {
 }
 
 LSTATUS RegDeleteTree(HKEY parent, std::string_view path) {
-    return Safely([&] {
-        Components components;
-        if (!SplitPath(path, &components)) return ERROR_INVALID_PARAMETER;
-        return DeleteComponents(parent, components);
-    });
+    return DeleteKeyAt(SplitPath, parent, path);
 }
 
 LSTATUS RegDeleteChild(HKEY parent, std::string_view name) {
-    return Safely([&] {
-        Components components;
-        if (!OneName(name, &components)) return ERROR_INVALID_PARAMETER;
-        return DeleteComponents(parent, components);
-    });
+    return DeleteKeyAt(OneName, parent, name);
 }
 
 LSTATUS RegEnumKey(HKEY key, uint32_t index, std::string* name, std::string* keyClass) {

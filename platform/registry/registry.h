@@ -6,8 +6,8 @@
 // machine-wide store (HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG); each root is a tree of
 // its own. Both lie in the folder named by the environment variable QUIVERA_HIVE_DIR when it is
 // set ("user.hive" and "machine.hive"); otherwise the user store is
-// $XDG_CONFIG_HOME/quivera/user.hive (~/.config when XDG_CONFIG_HOME is unset) and the machine store
-// <program folder>/../etc/quivera/machine.hive. The location is looked up again whenever a root is
+// $XDG_CONFIG_HOME/quivera/user.hive ($HOME/.config when that is unset or not absolute) and the
+// machine store <program folder>/../etc/quivera/machine.hive. The location is looked up again whenever a root is
 // used, so a changed variable takes effect at once; a handle keeps the store it was opened in. A
 // new store holds an empty `Software` key under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. A store
 // that cannot be created (a machine folder the user may not write) reads as holding no keys, and
@@ -152,3 +152,37 @@ inline bool RegDwordFromBytes(const std::vector<uint8_t>& data, uint32_t* value)
 QV_EXPORT std::string RegValueText(const std::vector<uint8_t>& data);
 // A short description of a status for messages, such as "the key does not exist".
 QV_EXPORT std::string RegStatusText(LSTATUS status);
+
+// Owns one open key and closes it when it goes.
+class ScopedKey {
+public:
+    ScopedKey() = default;
+    explicit ScopedKey(HKEY key) : key_(key) {}
+    ScopedKey(ScopedKey&& other) noexcept : key_(other.release()) {}
+    ScopedKey& operator=(ScopedKey&& other) noexcept {
+        reset(other.release());
+        return *this;
+    }
+    ~ScopedKey() { reset(); }
+
+    HKEY get() const { return key_; }
+    explicit operator bool() const { return key_ != nullptr; }
+    // Closes the key held and takes another.
+    void reset(HKEY key = nullptr) {
+        if (key_) RegCloseKey(key_);
+        key_ = key;
+    }
+    // For the out-argument of an open or create call; closes the key held first.
+    HKEY* out() {
+        reset();
+        return &key_;
+    }
+    HKEY release() {
+        HKEY key = key_;
+        key_ = nullptr;
+        return key;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <thread>
 
 #include "creg.h"
@@ -8,20 +7,16 @@
 
 namespace {
 
-// Closes its key when it goes.
-struct Closer {
-    void operator()(HiveKeyHandle* key) const { RegCloseKey(key); }
-};
-using Key = std::unique_ptr<HiveKeyHandle, Closer>;
+using Key = ScopedKey;
 
 Key Open(const char* path) {
-    HKEY key = nullptr;
-    RegOpenKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, &key);
-    return Key(key);
+    Key key;
+    RegOpenKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, key.out());
+    return key;
 }
 
 bool Exists(const char* path) {
-    return Open(path) != nullptr;
+    return static_cast<bool>(Open(path));
 }
 
 TEST(CReg, KeysLieUnderTheApplicationKeyAndReadingCreatesThem) {
@@ -31,9 +26,9 @@ TEST(CReg, KeysLieUnderTheApplicationKeyAndReadingCreatesThem) {
     EXPECT_TRUE(Exists("Software\\Marbrook\\HTML\\Templates"));
 
     Key application(reg.GetPluginRegistryKey());
-    ASSERT_NE(application, nullptr);
+    ASSERT_TRUE(application);
     Key section(reg.GetSectionKey(application.get(), "Extra"));
-    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(section);
     EXPECT_TRUE(Exists("Software\\Marbrook\\HTML\\Extra"));
     EXPECT_EQ(reg.GetSectionKey(nullptr, "Extra"), nullptr);
 }
@@ -56,7 +51,7 @@ TEST(CReg, ReadsUpToFourBytesOfAnyTypeWithoutCreatingKeys) {
     EXPECT_FALSE(Exists("Software\\Marbrook"));
 
     Key settings(reg.GetSectionKey("Settings"));
-    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings);
     struct Case {
         const char* name;
         uint32_t type;

@@ -10,22 +10,9 @@
 
 namespace hivetest {
 
-// Closes its key when it goes.
-class Key {
-public:
-    Key() = default;
-    explicit Key(HKEY key) : key_(key) {}
-    ~Key() {
-        if (key_) RegCloseKey(key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY get() const { return key_; }
-    HKEY* out() { return &key_; }
-    operator HKEY() const { return key_; }  // NOLINT(google-explicit-constructor)
-
-private:
-    HKEY key_ = nullptr;
+// A key holder that converts to its handle, to keep the calls in the tests short.
+struct Key : ScopedKey {
+    operator HKEY() const { return get(); }  // NOLINT(google-explicit-constructor)
 };
 
 inline std::vector<std::string> SubKeyNames(HKEY key) {

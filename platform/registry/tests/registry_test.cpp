@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <optional>
 
 #include "hive_test_util.h"
 #include "registry.h"
@@ -327,10 +328,50 @@ TEST(Hive, TheVariableIsReadWheneverARootIsUsed) {
         EXPECT_EQ(RegQueryValue(back, "written", nullptr, nullptr), ERROR_SUCCESS);
     }
     EXPECT_EQ(RegCloseKey(first), ERROR_SUCCESS);
-    // A fresh hive in a folder that held an earlier one starts empty again.
+    // A fresh hive starts empty again.
     qvtest::ScopedHive three;
     Key gone;
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\One", KEY_READ, gone.out()), ERROR_FILE_NOT_FOUND);
+}
+
+// Sets an environment variable for one scope and puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) previous_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (previous_) {
+            setenv(name_, previous_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+TEST(Hive, WithoutTheVariableTheUserStoreLiesInTheConfigFolder) {
+    qvtest::TempFolder config, home;
+    ScopedVariable noHive("QUIVERA_HIVE_DIR", nullptr);
+    {
+        ScopedVariable xdg("XDG_CONFIG_HOME", config.path().c_str());
+        Key key;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
+        EXPECT_TRUE(qvtest::Exists(config / "quivera/user.hive"));
+    }
+    ScopedVariable relative("XDG_CONFIG_HOME", "not/absolute");
+    ScopedVariable homeFolder("HOME", home.path().c_str());
+    Key key;
+    EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
+    EXPECT_TRUE(qvtest::Exists(home / ".config/quivera/user.hive"));
 }
 
 TEST(Hive, AStoreThatCannotBeCreatedReadsEmptyAndRefusesWrites) {
