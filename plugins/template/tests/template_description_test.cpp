@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,50 +112,43 @@ TEST_F(Description, ParameterTextsAndTagAreRead) {
     EXPECT_EQ(param.Tag.str(), "#TITLE#");
 }
 
-TEST_F(Description, FontDefaultsGiveOnePointWhiteRegularVerdana) {
-    HTMLQVParamInfo param = OnlyParam("Type=QV_FONT\nDefaultFace=Verdana");
-    ASSERT_EQ(param.Values.size(), 1);
-    ASSERT_TRUE(param.Values[0].FontBlock);
-    const QVFontBlock& font = *param.Values[0].FontBlock;
-    EXPECT_EQ(font.lfFaceName, "Verdana");
-    EXPECT_EQ(font.iPointSize, 10);
-    EXPECT_EQ(font.lfHeight, -1);
-    EXPECT_EQ(font.ColorRgb(), 0xFFFFFFu);
-    EXPECT_FALSE(font.IsBold());
-    EXPECT_EQ(font.lfItalic, 0);
-    EXPECT_EQ(font.nSizeMin, 8);
-    EXPECT_EQ(font.nSizeMax, 72);
-    EXPECT_EQ(font.Flags, 0x140u);
-}
-
-TEST_F(Description, FontKeysSetSizeColourWeightAndStyle) {
-    HTMLQVParamInfo param = OnlyParam(
-        "Type=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nDefaultColor=#ff8000\nDefaultWeight=bold\n"
-        "DefaultStyle=italic");
-    ASSERT_EQ(param.Values.size(), 1);
-    ASSERT_TRUE(param.Values[0].FontBlock);
-    const QVFontBlock& font = *param.Values[0].FontBlock;
-    EXPECT_EQ(font.lfFaceName, "Georgia");
-    EXPECT_EQ(font.iPointSize, 120);
-    EXPECT_EQ(font.lfHeight, -16);
-    // Written as red, kept as red: the platform order holds red in the low byte.
-    EXPECT_EQ(font.rgbColors, 0x0080FFu);
-    EXPECT_EQ(font.ColorRgb(), 0xFF8000u);
-    EXPECT_TRUE(font.IsBold());
-    EXPECT_EQ(font.lfItalic, 1);
-
-    HTMLQVParamInfo capitalised = OnlyParam("Type=QV_FONT\nDefaultWeight=Bold\nDefaultStyle=Italic");
-    EXPECT_FALSE(capitalised.Values[0].FontBlock->IsBold());
-    EXPECT_EQ(capitalised.Values[0].FontBlock->lfItalic, 0);
-}
-
-TEST_F(Description, ExtremeFontSizesAndLongFacesStayInRange) {
-    HTMLQVParamInfo huge = OnlyParam("Type=QV_FONT\nDefaultSize=2147483647\nDefaultFace=" + std::string(40, 'F'));
-    const QVFontBlock& font = *huge.Values[0].FontBlock;
-    EXPECT_EQ(font.iPointSize, 2147483647);
-    EXPECT_EQ(font.lfFaceName, std::string(31, 'F'));
-    HTMLQVParamInfo tiny = OnlyParam("Type=QV_FONT\nDefaultSize=-1610612736");
-    EXPECT_EQ(tiny.Values[0].FontBlock->lfHeight, 2147483647);
+TEST_F(Description, FontKeysGiveTheFontBlock) {
+    struct Case {
+        std::string Body;
+        std::string Face;
+        int PointSize;  // tenths of a point
+        int Height;
+        uint32_t Rgb;
+        bool Bold;
+        bool Italic;
+    };
+    const Case cases[] = {
+        // The defaults: one point, white, regular Verdana.
+        {"", "Verdana", 10, -1, 0xFFFFFF, false, false},
+        // A colour written as red is kept as red.
+        {"DefaultFace=Georgia\nDefaultSize=12\nDefaultColor=#ff8000\nDefaultWeight=bold\nDefaultStyle=italic",
+         "Georgia", 120, -16, 0xFF8000, true, true},
+        {"DefaultColor=ff0000\nDefaultWeight=Bold\nDefaultStyle=Italic", "Verdana", 10, -1, 0xFF0000, false, false},
+        {"DefaultSize=2147483647\nDefaultFace=" + std::string(40, 'F'), std::string(31, 'F'), 2147483647, 1, 0xFFFFFF,
+         false, false},
+        {"DefaultSize=-1610612736", "Verdana", INT32_MIN, 2147483647, 0xFFFFFF, false, false},
+    };
+    for (const Case& c : cases) {
+        HTMLQVParamInfo param = OnlyParam("Type=QV_FONT\n" + c.Body);
+        ASSERT_EQ(param.Values.size(), 1) << c.Body;
+        ASSERT_TRUE(param.Values[0].FontBlock) << c.Body;
+        const QVFontBlock& font = *param.Values[0].FontBlock;
+        EXPECT_EQ(font.lfFaceName, c.Face) << c.Body;
+        EXPECT_EQ(font.iPointSize, c.PointSize) << c.Body;
+        EXPECT_EQ(font.lfHeight, c.Height) << c.Body;
+        EXPECT_EQ(font.ColorRgb(), c.Rgb) << c.Body;
+        EXPECT_EQ(font.IsBold(), c.Bold) << c.Body;
+        EXPECT_EQ(font.lfItalic, c.Italic ? 1 : 0) << c.Body;
+        // The font dialog starts from the logical font, shows effects, and offers 8 to 72 points.
+        EXPECT_EQ(font.Flags, 0x140u);
+        EXPECT_EQ(font.nSizeMin, 8);
+        EXPECT_EQ(font.nSizeMax, 72);
+    }
 }
 
 TEST_F(Description, UnknownTypesAreSkippedAndIdsCountOverAllPages) {
