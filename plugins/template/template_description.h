@@ -6,8 +6,9 @@
 // template edited while the program runs is seen at once. A missing or unreadable file reads as
 // all defaults: no pages, no parameters.
 //
-// Counts in the file bound the numbered sections and keys that are looked at, but only those the
-// file holds are read, so a huge count in a small file costs nothing.
+// Counts in the file bound the numbered parameter sections and list keys that are looked at, but
+// only those the file holds are read, so a huge count in a small file costs nothing. NumPages is
+// cut to the number of sections the file holds: past that, some page is missing anyway.
 #pragma once
 
 #include <string>
