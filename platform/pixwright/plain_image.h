@@ -3,7 +3,7 @@
 //
 // Pictures are 8-bit RGBA. Load reads the header and the metadata only; the pixels are decoded
 // when the first operation needs them. A JPEG whose first operation shrinks it is decoded at a
-// reduced DCT scale (never below twice the target) and then filtered. Every operation answers
+// reduced DCT scale (the smallest that still covers the target) and then filtered. Every operation answers
 // false, and changes nothing, on an image that holds no picture (never created, or failed to
 // load) and on arguments it cannot honour.
 //
