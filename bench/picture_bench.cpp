@@ -153,12 +153,12 @@ void BM_QtBaseline(benchmark::State& state, int photoIndex) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The library's rule: the smallest DCT scale that still gives twice the fitted size.
+// The library's rule: the smallest DCT scale that still covers the fitted size.
 int ScaleFor(const Photo& photo, int side) {
     const double fit = std::min(static_cast<double>(side) / photo.width, static_cast<double>(side) / photo.height);
     const int w = static_cast<int>(std::lround(photo.width * fit)), h = static_cast<int>(std::lround(photo.height * fit));
     for (int d : {8, 4, 2})
-        if ((photo.width + d - 1) / d >= 2 * w && (photo.height + d - 1) / d >= 2 * h) return d;
+        if ((photo.width + d - 1) / d >= w && (photo.height + d - 1) / d >= h) return d;
     return 1;
 }
 

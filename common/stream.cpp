@@ -155,13 +155,13 @@ public:
         return result;
     }
 
-    void Abandon() {
+    void Discard() {
         if (temporary_.empty() || committed_) return;
-        if (fd_ >= 0) close(fd_);
+        close(fd_);
         fd_ = -1;
         unlink(temporary_.c_str());
         committed_ = true;
-        failure_ = STG_E_CANTSAVE;
+        failure_ = STG_E_WRITEFAULT;
     }
 
 private:
@@ -279,8 +279,8 @@ IStream* OpenFileStream(const std::string& path, FileMode mode) {
     return FileStream::Open(path, mode);
 }
 
-void AbandonWrites(IStream* stream) {
-    if (auto* file = dynamic_cast<FileStream*>(stream)) file->Abandon();
+void DiscardFileStream(IStream* stream) {
+    if (auto* file = dynamic_cast<FileStream*>(stream)) file->Discard();
 }
 
 IStream* CreateMemoryStream(std::vector<uint8_t> initial) {

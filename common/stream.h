@@ -63,9 +63,9 @@ enum class FileMode {
 // Opens a file stream; null when the file cannot be opened or created.
 IStream* OpenFileStream(const std::string& path, FileMode mode);
 
-// Gives up what a writing file stream has written: its temporary file is removed, the target
-// stays as it was, and later writes and the commit fail. Does nothing to other streams.
-void AbandonWrites(IStream* stream);
+// Abandons a file stream opened here with FileMode::Create: its temporary file is removed, the
+// target stays as it was, and later writes and Commit fail. Other streams are left alone.
+void DiscardFileStream(IStream* stream);
 
 // A stream over bytes in memory, starting with a copy of initial.
 IStream* CreateMemoryStream(std::vector<uint8_t> initial = {});

@@ -34,7 +34,7 @@ int CopyFileReplacing(const std::string& source, const std::string& target) {
     for (;;) {
         size_t got = 0;
         if (Failed(in->Read(block.data(), block.size(), &got))) {
-            AbandonWrites(out.get());
+            DiscardFileStream(out.get());
             return QV_E_CREATE_FILE;
         }
         if (got == 0) break;

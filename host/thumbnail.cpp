@@ -67,7 +67,7 @@ bool WriteProjectThumbnail(const std::string& picturePath, const std::string& ta
     StreamRef out(OpenFileStream(target, FileMode::Create));
     if (!out) return false;
     if (!image->Save(out.get(), "jpg")) {
-        AbandonWrites(out.get());
+        DiscardFileStream(out.get());
         return false;
     }
     return Succeeded(out->Commit());

@@ -38,21 +38,6 @@ TEST(FileStream, LastReleaseCommits) {
     EXPECT_EQ(qvtest::ReadFile(path), big);
 }
 
-TEST(FileStream, AbandonedWritesLeaveTheTargetAsItWas) {
-    qvtest::TempFolder temp;
-    std::string path = temp / "page.html";
-    qvtest::WriteFile(path, "old contents");
-    IStream* out = OpenFileStream(path, FileMode::Create);
-    ASSERT_NE(out, nullptr);
-    ASSERT_EQ(out->Write("partial", 7, nullptr), S_OK);
-    AbandonWrites(out);
-    EXPECT_TRUE(Failed(out->Write("more", 4, nullptr)));
-    EXPECT_TRUE(Failed(out->Commit()));
-    EXPECT_EQ(out->Release(), 0u);
-    EXPECT_EQ(qvtest::ReadFile(path), "old contents");
-    EXPECT_EQ(qvtest::ListTree(temp.path()), std::vector<std::string>{"page.html"});
-}
-
 TEST(FileStream, ReadSeekAndSize) {
     qvtest::TempFolder temp;
     std::string path = temp / "in.bin";
@@ -113,6 +98,21 @@ TEST(FileStream, FailedWriteIsReportedAndLeavesNoFile) {
     ASSERT_EQ(out->Write("data", 4, nullptr), S_OK);
     EXPECT_TRUE(Failed(out->Commit()));
     EXPECT_EQ(qvtest::ListTree(temp.path()), (std::vector<std::string>{"busy/", "busy/inside"}));
+}
+
+TEST(FileStream, DiscardKeepsTheOldFileAndFailsLaterWrites) {
+    qvtest::TempFolder temp;
+    std::string path = temp / "page.htm";
+    qvtest::WriteFile(path, "old contents");
+    StreamRef out(OpenFileStream(path, FileMode::Create));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->Write("partial", 7, nullptr), S_OK);
+    DiscardFileStream(out.get());
+    EXPECT_TRUE(Failed(out->Write("more", 4, nullptr)));
+    EXPECT_TRUE(Failed(out->Commit()));
+    out = StreamRef();
+    EXPECT_EQ(qvtest::ReadFile(path), "old contents");
+    EXPECT_EQ(qvtest::ListTree(temp.path()), std::vector<std::string>{"page.htm"});
 }
 
 TEST(MemoryStream, GrowsOnWriteAndReadsBack) {

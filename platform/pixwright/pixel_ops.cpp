@@ -65,11 +65,16 @@ double RoundedCoverage(int x, int y, int w, int h, double r) {
 
 bool IsOpaque(const QImage& image) {
     const int width = image.width(), height = image.height();
+    constexpr uint32_t kAlpha = 0xFF000000u;  // the fourth byte of a pixel, read as a little-endian word
     for (int y = 0; y < height; ++y) {
-        const uint8_t* p = image.constScanLine(y);
-        uint8_t all = 255;
-        for (int x = 0; x < width; ++x) all &= p[x * 4 + 3];
-        if (all != 255) return false;
+        const uint8_t* row = image.constScanLine(y);
+        uint32_t all = kAlpha;
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            memcpy(&pixel, row + x * 4, 4);
+            all &= pixel;
+        }
+        if ((all & kAlpha) != kAlpha) return false;
     }
     return true;
 }

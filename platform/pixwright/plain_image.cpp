@@ -16,9 +16,6 @@ std::atomic<int> gLiveImages{0};
 constexpr int kMaxBorder = 1000;
 constexpr int kMaxCanvasSide = 32767;
 constexpr int64_t kMaxStreamBytes = 1024LL * 1024 * 1024;
-// A JPEG that is shrunk is decoded at a DCT scale giving at least this many times the target,
-// so that the filter that follows has detail to work from.
-constexpr int kDecodeMargin = 2;
 
 // Exceptions never leave the library: a failure inside an operation fails that operation.
 template <typename F>
@@ -163,7 +160,7 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
             tw = std::clamp(static_cast<int>(std::lround(size.Width * scale)), 1, w);
             th = std::clamp(static_cast<int>(std::lround(size.Height * scale)), 1, h);
         }
-        const QImage* source = Pixels(kDecodeMargin * tw, kDecodeMargin * th);
+        const QImage* source = Pixels(tw, th);
         if (!source) return false;
         if (source->width() == tw && source->height() == th) return true;
         return Replace(Resample(*source, tw, th, filter_));
@@ -176,7 +173,7 @@ bool PlainImage::ResizeCut(int w, int h) {
         const PlainSize size = GetSize();
         const double scale = std::max(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
         const int coverW = static_cast<int>(std::ceil(size.Width * scale)), coverH = static_cast<int>(std::ceil(size.Height * scale));
-        const QImage* source = Pixels(kDecodeMargin * coverW, kDecodeMargin * coverH);
+        const QImage* source = Pixels(coverW, coverH);
         if (!source) return false;
         // The centred part of the decoded picture that has the target's proportions.
         const int sw = source->width(), sh = source->height();
@@ -372,9 +369,12 @@ bool PlainImage::Load(IStream* image, IStream* exif, const char* type) {
         PendingPicture pending;
         if (!OpenEncoded(std::move(bytes), type ? type : "", &pending.encoded)) return false;
         exif_.Read(pending.encoded.bytes);
+        // A side file that is no readable picture counts as missing.
         ExifTags side;
         QByteArray sideBytes;
-        if (exif && ReadStream(exif, &sideBytes)) side.Read(sideBytes);
+        EncodedPicture sidePicture;
+        if (exif && ReadStream(exif, &sideBytes) && OpenEncoded(std::move(sideBytes), "jpg", &sidePicture))
+            side.Read(sidePicture.bytes);
         pending.orientation = exif_.Orientation().value_or(side.Orientation().value_or(1));
         pending.levels = exif_.Levels();
         if (!pending.levels) pending.levels = side.Levels();

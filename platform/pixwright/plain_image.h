@@ -3,7 +3,7 @@
 //
 // Pictures are 8-bit RGBA. Load reads the header and the metadata only; the pixels are decoded
 // when the first operation needs them. A JPEG whose first operation shrinks it is decoded at a
-// reduced DCT scale (never below twice the target) and then filtered. Every operation answers
+// reduced DCT scale (the smallest that still covers the target) and then filtered. Every operation answers
 // false, and changes nothing, on an image that holds no picture (never created, or failed to
 // load) and on arguments it cannot honour.
 //
@@ -52,7 +52,7 @@ struct PlainPoint {
 struct PlainFont {
     const char* FaceName = nullptr;
     int Alignment = 4;   // position code of the text within the picture (TextOut: around the point)
-    int PointSize = 12;  // at 96 dots per inch; 0 or less takes 12
+    int PointSize = 12;  // at 96 dots per inch; a negative size counts as its magnitude, 0 as 12
 };
 
 class IPlainImage {

@@ -262,6 +262,12 @@ QImage Resample(const QImage& src, int width, int height, Filter filter) {
     QImage premultiplied = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     QImage scaled = ResampleStraight(premultiplied, width, height, filter);
     if (scaled.isNull()) return scaled;
+    // Bicubic lobes can lift a colour above its alpha, which premultiplied values cannot hold.
+    for (int y = 0; y < height; ++y) {
+        uint8_t* p = scaled.scanLine(y);
+        for (int x = 0; x < width; ++x, p += 4)
+            for (int c = 0; c < 3; ++c) p[c] = std::min(p[c], p[3]);
+    }
     scaled.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     return scaled.convertToFormat(QImage::Format_RGBA8888);
 }

@@ -6,7 +6,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace pixwright {
 
@@ -17,7 +19,9 @@ constexpr int kMaxPoints = 1500;
 
 QFont MakeFont(const PlainFont& font) {
     QFont qfont(QString::fromUtf8(font.FaceName ? font.FaceName : ""));
-    const int points = font.PointSize > 0 ? std::min(font.PointSize, kMaxPoints) : kDefaultPoints;
+    // Scripts hand over negative sizes for fonts they made themselves; the magnitude is meant.
+    const int magnitude = font.PointSize == INT_MIN ? kMaxPoints : std::abs(font.PointSize);
+    const int points = magnitude > 0 ? std::min(magnitude, kMaxPoints) : kDefaultPoints;
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
     qfont.setStyleStrategy(QFont::PreferAntialias);
     return qfont;

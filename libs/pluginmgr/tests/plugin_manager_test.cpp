@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "module.h"
 #include "paths.h"
@@ -27,9 +26,6 @@ constexpr const char* kPlugins = "Software\\Marbrook\\Quivera\\Plugins";
 
 class PluginManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("QV_PROBE_LOG", log_.c_str(), 1); }
-    void TearDown() override { unsetenv("QV_PROBE_LOG"); }
-
     // Writes a registration the way an installation leaves it; empty texts are left out.
     static void Register(const std::string& id, const std::string& path, const std::string& company = "Marbrook",
                          const std::string& description = "", const std::string& folder = "") {
@@ -93,6 +89,7 @@ protected:
     qvtest::ScopedHive hive_;
     qvtest::TempFolder temp_;
     std::string log_ = temp_ / "probe.log";
+    qvtest::ScopedVariable probeLog_{"QV_PROBE_LOG", log_.c_str()};
 };
 
 TEST_F(PluginManagerTest, EnumerationLoadsRegisteredPluginsWithTheirRegisteredNames) {

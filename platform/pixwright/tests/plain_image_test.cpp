@@ -161,7 +161,10 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     QByteArray bmp = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "bmp");
     for (int i : {18, 19, 20}) bmp[i] = static_cast<char>(0xFF);
     bmp[21] = 0x7F;  // 2^31 - 1 wide
-    for (const QByteArray& bytes : {jpeg, bmp}) {
+    QByteArray wmf = pixtest::MakeWmf();
+    for (int i : {34, 35, 36}) wmf[i] = static_cast<char>(0xFF);
+    wmf[37] = 0x7F;  // largest record 2^31 - 1 words
+    for (const QByteArray& bytes : {jpeg, bmp, wmf}) {
         ImagePtr image = NewImage();
         StreamRef stream = MemoryStream(bytes);
         EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
@@ -217,6 +220,12 @@ TEST(PlainImageTest, SideFileSuppliesOnlyWhatThePictureLacks) {
 
     const QByteArray garbage("not a picture at all");
     EXPECT_EQ(Loaded(png, &garbage)->GetWidth(), 40);
+    // Tags in a side file whose picture cannot be read are not taken either.
+    QByteArray broken = turnRight;
+    const qsizetype frame = broken.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    broken.truncate(frame + 3);
+    EXPECT_EQ(Loaded(png, &broken)->GetWidth(), 40);
 }
 
 TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
@@ -234,6 +243,18 @@ TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
         const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, c.levels, {}});
         ImagePtr image = Loaded(plain, &side);
         EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 3, 3), c.expected), 2) << c.levels[0] << "," << c.levels[1];
+    }
+}
+
+TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
+    // Cameras write the YCbCr reference values into the picture itself; a side file's levels
+    // then do not apply either, since the picture has the tag.
+    const QByteArray camera = pixtest::WithTags(EncodeWithQt(SolidBitmap(16, 16, 0x604020FF), "jpg"),
+                                                Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
+    const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
+    for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
+        ImagePtr image = Loaded(camera, sideFile);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
     }
 }
 
@@ -426,6 +447,13 @@ TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorn
     EXPECT_GT(CountPixels(picture, QRect(40, 20, 61, 31), reddish), 20);
     EXPECT_EQ(CountPixels(picture, QRect(101, 0, 99, 100), reddish), 0);
     EXPECT_EQ(CountPixels(picture, QRect(0, 51, 200, 49), reddish), 0);
+
+    // A negative size, as scripts give it, draws the same text.
+    ImagePtr negative = NewImage();
+    ASSERT_TRUE(negative->CreateFilled(200, 100, 0xFFFFFF));
+    const PlainFont negativeSize{"Arial", 8, -16};
+    ASSERT_TRUE(negative->TextOut(negativeSize, "Hello", &at, 0xFF0000));
+    EXPECT_EQ(Picture(negative.get()), picture);
 
     ASSERT_TRUE(image->CreateFilled(200, 100, 0xFFFFFF));
     const PlainFont topLeft{"Verdana", 0, 12};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <optional>
 
 #include "hive_test_util.h"
 #include "registry.h"
@@ -334,41 +333,17 @@ TEST(Hive, TheVariableIsReadWheneverARootIsUsed) {
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\One", KEY_READ, gone.out()), ERROR_FILE_NOT_FOUND);
 }
 
-// Sets an environment variable for one scope and puts back what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) previous_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
-
 TEST(Hive, WithoutTheVariableTheUserStoreLiesInTheConfigFolder) {
     qvtest::TempFolder config, home;
-    ScopedVariable noHive("QUIVERA_HIVE_DIR", nullptr);
+    qvtest::ScopedVariable noHive("QUIVERA_HIVE_DIR", nullptr);
     {
-        ScopedVariable xdg("XDG_CONFIG_HOME", config.path().c_str());
+        qvtest::ScopedVariable xdg("XDG_CONFIG_HOME", config.path().c_str());
         Key key;
         ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
         EXPECT_TRUE(qvtest::Exists(config / "quivera/user.hive"));
     }
-    ScopedVariable relative("XDG_CONFIG_HOME", "not/absolute");
-    ScopedVariable homeFolder("HOME", home.path().c_str());
+    qvtest::ScopedVariable relative("XDG_CONFIG_HOME", "not/absolute");
+    qvtest::ScopedVariable homeFolder("HOME", home.path().c_str());
     Key key;
     EXPECT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Marbrook", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(qvtest::Exists(home / ".config/quivera/user.hive"));
@@ -378,7 +353,7 @@ TEST(Hive, AStoreThatCannotBeCreatedReadsEmptyAndRefusesWrites) {
     qvtest::ScopedHive hive;
     // A folder below a plain file can never be made, whoever runs the test.
     qvtest::WriteFile(hive.folder() + "/file", "");
-    setenv("QUIVERA_HIVE_DIR", (hive.folder() + "/file/hive").c_str(), 1);
+    qvtest::ScopedVariable unusable("QUIVERA_HIVE_DIR", (hive.folder() + "/file/hive").c_str());
     Key key;
     EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()),

@@ -5,20 +5,27 @@
 namespace qvtest {
 
 namespace {
-constexpr const char* kVariable = "QUIVERA_HIVE_DIR";
-}
 
-ScopedHive::ScopedHive() {
-    if (const char* value = getenv(kVariable)) previous_ = value;
-    setenv(kVariable, folder_.path().c_str(), 1);
-}
-
-ScopedHive::~ScopedHive() {
-    if (previous_) {
-        setenv(kVariable, previous_->c_str(), 1);
+void Set(const std::string& name, const char* value) {
+    if (value) {
+        setenv(name.c_str(), value, 1);
     } else {
-        unsetenv(kVariable);
+        unsetenv(name.c_str());
     }
 }
+
+}  // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) previous_ = old;
+    Set(name_, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+    Set(name_, previous_ ? previous_->c_str() : nullptr);
+}
+
+// The variable is declared after the folder, so it is put back before the folder goes.
+ScopedHive::ScopedHive() : variable_("QUIVERA_HIVE_DIR", folder_.path().c_str()) {}
 
 }  // namespace qvtest

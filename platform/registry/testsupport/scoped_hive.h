@@ -10,12 +10,22 @@
 
 namespace qvtest {
 
+// Sets (or, with null, unsets) an environment variable and puts back what was there when it goes.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
 class ScopedHive {
 public:
     ScopedHive();
-    ~ScopedHive();
-    ScopedHive(const ScopedHive&) = delete;
-    ScopedHive& operator=(const ScopedHive&) = delete;
 
     // The folder holding both store files.
     const std::string& folder() const { return folder_.path(); }
@@ -24,7 +34,7 @@ public:
 
 private:
     TempFolder folder_;
-    std::optional<std::string> previous_;
+    ScopedVariable variable_;
 };
 
 }  // namespace qvtest
