@@ -120,7 +120,8 @@ public:
     // Appends JPEGQuality and InterpolationMode, always the last two parameters.
     void AddBuiltinParams();
 
-    // The save command: saves to ProjectPath, choosing one first; 0 or the code of SaveProject.
+    // The save command: saves to ProjectPath, choosing one first; the code of SaveProject, or 0
+    // when the user chose not to save.
     int SaveProjectCommand();
     // Writes the project and its thumbnail. 0; -1002 when the file cannot be created; -1003 when
     // it cannot be written; -1011 without a selected plug-in; 1223 when the user cancelled. Only

@@ -1,9 +1,9 @@
 // Saving and opening projects: what the album puts into a project file and takes from one.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
