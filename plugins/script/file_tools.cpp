@@ -43,8 +43,8 @@ private:
         if (!qv::FolderExists(target)) return Fail(QV_E_CREATE_FOLDER);
         fs::directory_iterator entries(source, error);
         if (error) return Fail(QV_E_READ_FILE);
-        for (const fs::directory_entry& entry : entries) {
-            std::string name = entry.path().filename().string();
+        for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            std::string name = entries->path().filename().string();
             std::string from = qv::JoinPath(source, name);
             std::string to = qv::JoinPath(target, name);
             if (qv::FolderExists(from)) CopyFolder(from, to);
