@@ -42,17 +42,14 @@ int RunBody(lua_State* L) {
     return 0;
 }
 
-struct CarriedValues {
+struct ScriptRunState {
     std::mutex mutex;
-    int JpegQuality = 0;
-    int Interpolation = 0;
-    int ProgressValue = 0;
-    std::string ProgressText;
+    CarriedRunValues values;
 };
 
-CarriedValues& ScriptRunState() {
-    static CarriedValues values;
-    return values;
+ScriptRunState& Carried() {
+    static ScriptRunState state;
+    return state;
 }
 
 }  // namespace
@@ -66,21 +63,13 @@ ScriptRun& RunOf(lua_State* L) {
 }
 
 void TakeCarriedValues(ScriptRun& run) {
-    CarriedValues& carried = ScriptRunState();
-    std::lock_guard lock(carried.mutex);
-    run.JpegQuality = carried.JpegQuality;
-    run.Interpolation = carried.Interpolation;
-    run.ProgressValue = carried.ProgressValue;
-    run.ProgressText = carried.ProgressText;
+    std::lock_guard lock(Carried().mutex);
+    static_cast<CarriedRunValues&>(run) = Carried().values;
 }
 
 void KeepCarriedValues(const ScriptRun& run) {
-    CarriedValues& carried = ScriptRunState();
-    std::lock_guard lock(carried.mutex);
-    carried.JpegQuality = run.JpegQuality;
-    carried.Interpolation = run.Interpolation;
-    carried.ProgressValue = run.ProgressValue;
-    carried.ProgressText = run.ProgressText;
+    std::lock_guard lock(Carried().mutex);
+    Carried().values = run;
 }
 
 ScriptState::ScriptState(ScriptRun& run) : L_(luaL_newstate()) {

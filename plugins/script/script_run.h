@@ -13,15 +13,19 @@
 
 namespace tessary {
 
-struct ScriptRun {
+// What carries over from one generation run to the next while the plug-in is loaded.
+struct CarriedRunValues {
+    int JpegQuality = 0;      // given to every picture made
+    int Interpolation = 0;
+    int ProgressValue = 0;    // the last progress CheckAbort reported
+    std::string ProgressText;
+};
+
+struct ScriptRun : CarriedRunValues {
     IQuivera* Host = nullptr;                       // the generation run's host
     qv_vector<QVImageInfo> PictureList;             // the album's pictures, in album order
     std::string Folder;                             // the script's folder, ending in '/'
-    int JpegQuality = 0;                            // given to every picture made
-    int Interpolation = 0;
     qv_vector<QVParamInfo>* ParamList = nullptr;    // the host's list the parameters run fills
-    int ProgressValue = 0;                          // the last progress CheckAbort reported
-    std::string ProgressText;
     bool Cancelled = false;                         // the host reported that the user cancelled
     ScriptLog Log;
 };
@@ -29,8 +33,7 @@ struct ScriptRun {
 // The run a state belongs to.
 ScriptRun& RunOf(lua_State* L);
 
-// JpegQuality, Interpolation, ProgressValue and ProgressText carry over from one generation run
-// to the next while the plug-in is loaded.
+// A generation run starts with what the last one left and leaves its own for the next.
 void TakeCarriedValues(ScriptRun& run);
 void KeepCarriedValues(const ScriptRun& run);
 
