@@ -136,6 +136,33 @@ TEST_F(ScriptHostTest, AlbumGlobalChecksStopTheCall) {
                                  "nilnilnil5\nerrors in file " + script);
 }
 
+TEST_F(ScriptHostTest, GlobalsReportTheCountTheyWereGiven) {
+    struct Case {
+        const char* call;
+        const char* name;
+        int passed;
+    };
+    const Case cases[] = {
+        {"GetImgCount(1)", "GetImgCount", 1}, {"Abs()", "Abs", 0},
+        {"CopyDir('a')", "CopyDir", 1},       {"CopyFile()", "CopyFile", 0},
+        {"CopyFileFull('a', 'b', 'c')", "CopyFileFull", 3},
+        {"div(1)", "div", 1},                 {"StrToInt()", "StrToInt", 0},
+        {"LoadCustom()", "LoadCustom", 0},   {"LaunchApp()", "LaunchApp", 0},
+        {"LaunchEml(1, 2)", "LaunchEml", 2},
+    };
+    std::string body, expected;
+    int line = 1;
+    for (const Case& c : cases) {
+        body += std::string("\n  ") + c.call;
+        expected += At(templates / "album.lua", ++line) + "error: '" + c.name + "' : function does not take " +
+                    std::to_string(c.passed) + " parameters\n";
+    }
+    std::string script = Script("function GenerateAlbum()" + body + "\nend");
+    EXPECT_EQ(tessary::RunGenerateAlbum(script, &host), 0);
+    EXPECT_EQ(LogOf(script), expected + "errors in file " + script);
+    EXPECT_EQ(shell.Opened(), std::vector<std::string>{tessary::ScriptLogPath(script)});
+}
+
 TEST_F(ScriptHostTest, CopyGlobalsWriteOnlyInsideTheAlbum) {
     qvtest::WriteFile(templates / "static/style.css", "css");
     qvtest::WriteFile(templates / "static/img/bg.png", "png");
