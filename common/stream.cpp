@@ -155,6 +155,15 @@ public:
         return result;
     }
 
+    void Discard() {
+        if (temporary_.empty() || committed_) return;
+        close(fd_);
+        fd_ = -1;
+        unlink(temporary_.c_str());
+        committed_ = true;
+        failure_ = STG_E_WRITEFAULT;
+    }
+
 private:
     FileStream(int fd, std::string path, std::string temporary, uint64_t size)
         : fd_(fd), path_(std::move(path)), temporary_(std::move(temporary)), size_(size) {}
@@ -268,6 +277,10 @@ private:
 
 IStream* OpenFileStream(const std::string& path, FileMode mode) {
     return FileStream::Open(path, mode);
+}
+
+void DiscardFileStream(IStream* stream) {
+    if (auto* file = dynamic_cast<FileStream*>(stream)) file->Discard();
 }
 
 IStream* CreateMemoryStream(std::vector<uint8_t> initial) {

@@ -63,6 +63,10 @@ enum class FileMode {
 // Opens a file stream; null when the file cannot be opened or created.
 IStream* OpenFileStream(const std::string& path, FileMode mode);
 
+// Abandons a file stream opened here with FileMode::Create: its temporary file is removed, the
+// target stays as it was, and later writes and Commit fail. Other streams are left alone.
+void DiscardFileStream(IStream* stream);
+
 // A stream over bytes in memory, starting with a copy of initial.
 IStream* CreateMemoryStream(std::vector<uint8_t> initial = {});
 

@@ -32,6 +32,8 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // Text read from a file: kept when it is valid UTF-8, else decoded as Windows-1252.
 std::string DecodeFileText(std::string_view bytes);
+// Appends one Unicode scalar value (not a surrogate, at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 
 // Invalid UTF-8 sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);

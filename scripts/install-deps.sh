@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
   libexiv2-dev libwmf-dev libemf2svg-dev
+  fonts-urw-base35 fonts-dejavu-core
   liblua5.1-0-dev libsodium-dev libsane-dev
   # run time
   xdg-utils

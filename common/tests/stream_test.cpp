@@ -100,6 +100,21 @@ TEST(FileStream, FailedWriteIsReportedAndLeavesNoFile) {
     EXPECT_EQ(qvtest::ListTree(temp.path()), (std::vector<std::string>{"busy/", "busy/inside"}));
 }
 
+TEST(FileStream, DiscardKeepsTheOldFileAndFailsLaterWrites) {
+    qvtest::TempFolder temp;
+    std::string path = temp / "page.htm";
+    qvtest::WriteFile(path, "old contents");
+    StreamRef out(OpenFileStream(path, FileMode::Create));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->Write("partial", 7, nullptr), S_OK);
+    DiscardFileStream(out.get());
+    EXPECT_TRUE(Failed(out->Write("more", 4, nullptr)));
+    EXPECT_TRUE(Failed(out->Commit()));
+    out = StreamRef();
+    EXPECT_EQ(qvtest::ReadFile(path), "old contents");
+    EXPECT_EQ(qvtest::ListTree(temp.path()), std::vector<std::string>{"page.htm"});
+}
+
 TEST(MemoryStream, GrowsOnWriteAndReadsBack) {
     StreamRef s(CreateMemoryStream({'a', 'b'}));
     s->Seek(0, SeekOrigin::End, nullptr);

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "file_tools.h"
 #include "lua50/lua50.h"
 #include "lua_guard.h"
+#include "module.h"
 #include "paths.h"
 #include "process.h"
 #include "script_checks.h"
@@ -22,17 +22,6 @@ constexpr const char* kMailerProgram = "Postrel";
 // The export a native module offers scripts: it takes the state and answers its result count.
 constexpr const char* kImportExport = "ImportLUAStates";
 using ImportFunction = int (*)(lua_State* L);
-
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    return qv::ParentFolder(std::string(path, static_cast<size_t>(length)));
-}
-
-void* LoadModule(const std::string& path) {
-    return path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
 
 // What a script wrote through its files must be on disk before another program reads it.
 void FlushScriptFiles() {
@@ -64,16 +53,17 @@ int LoadBase(lua_State* L) {
     return 0;
 }
 
-// The module is loaded as the system finds it, else from the host program's folder, and is
-// never freed: the functions it registered stay in use.
+// The module is loaded by its name as the module layer finds it (a relative name in the host
+// program's folder), else by its file name in the host program's folder, and is never freed: the
+// functions it registered stay in use.
 int LoadCustom(lua_State* L) {
     if (!CheckArgCount(L, "LoadCustom", 1)) return 0;
     std::optional<std::string> name = TextArg(L, 1);
     if (!name || name->empty()) return 0;
-    void* module = LoadModule(*name);
-    if (!module) module = LoadModule(qv::JoinPath(ProgramFolder(), qv::FileName(*name)));
-    if (!module) return 0;
-    auto import = reinterpret_cast<ImportFunction>(dlsym(module, kImportExport));
+    std::string path = qv::NormaliseSeparators(*name);
+    QVModuleHandle module = qv::LoadModule(path);
+    if (!module) module = qv::LoadModule(qv::FileName(path));
+    auto import = module ? qv::ModuleFunction<ImportFunction>(module, kImportExport) : nullptr;
     if (!import) return 0;
     int before = lua_gettop(L);
     int results = import(L);
@@ -110,7 +100,7 @@ int LaunchEml(lua_State* L) {
     FlushScriptFiles();
     std::string commandLine;
     if (!ReadWholeFile(qv::NormaliseSeparators(*name), &commandLine)) return 0;
-    qv::StartProgram(qv::JoinPath(ProgramFolder(), kMailerProgram), qv::SplitCommandLine(commandLine));
+    qv::StartProgram(qv::JoinPath(qv::ProgramFolder(), kMailerProgram), qv::SplitCommandLine(commandLine));
     return 0;
 }
 

@@ -1,0 +1,239 @@
+// The picture work of album generation: a resized copy about 1600 pixels wide and a thumbnail
+// about 160 pixels, at JPEG quality 85, from camera-size JPEGs made here. Measured for the
+// graphic processor, for a plain full-decode-then-scale path with Qt as the baseline, and for the
+// floor: libjpeg-turbo alone decoding each job's picture at the scale the library chooses.
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphic_processor.h"
+
+namespace {
+
+constexpr int kQuality = 85;
+constexpr int kCopySide = 1600;
+constexpr int kThumbnailSide = 160;
+constexpr int kInterpolation = 7;  // bicubic: what a theme that cares about quality asks for
+
+struct Photo {
+    const char* name;
+    int width, height;
+    std::vector<uint8_t> jpeg;
+};
+
+// Smooth light, large shapes and fine grain, like a photograph, compressed the way cameras do
+// (quality 90, 4:2:0).
+std::vector<uint8_t> MakeCameraJpeg(int width, int height) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> grain(-10, 10);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = &rgb[static_cast<size_t>(y) * width * 3];
+        for (int x = 0; x < width; ++x) {
+            const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+            const double sky = 200 - 120 * v;
+            const double shape = std::sin(u * 23.0 + std::cos(v * 17.0) * 3.0) * 40.0;
+            const double leaves = std::sin(x * 0.21) * std::cos(y * 0.17) * 18.0;
+            const int g = grain(random);
+            row[x * 3 + 0] = static_cast<uint8_t>(std::clamp(sky * 0.6 + shape + leaves + g, 0.0, 255.0));
+            row[x * 3 + 1] = static_cast<uint8_t>(std::clamp(sky * 0.8 - shape * 0.5 + leaves + g, 0.0, 255.0));
+            row[x * 3 + 2] = static_cast<uint8_t>(std::clamp(sky + shape * 0.3 - leaves + g, 0.0, 255.0));
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &buffer, &size, TJSAMP_420, 90, 0);
+    std::vector<uint8_t> jpeg(buffer, buffer + size);
+    tjFree(buffer);
+    tjDestroy(handle);
+    return jpeg;
+}
+
+std::vector<Photo>& Photos() {
+    static std::vector<Photo> photos = [] {
+        std::vector<Photo> made{{"12MP", 4000, 3000, {}}, {"24MP", 6000, 4000, {}}};
+        for (Photo& photo : made) photo.jpeg = MakeCameraJpeg(photo.width, photo.height);
+        return made;
+    }();
+    return photos;
+}
+
+// The peak resident memory since the last reset, in MB (Linux keeps it in VmHWM).
+void ResetPeakMemory() {
+    if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", file);
+        std::fclose(file);
+    }
+}
+
+long StatusMegabytes(const char* field) {
+    long kilobytes = 0;
+    if (FILE* file = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, file))
+            if (std::strncmp(line, field, length) == 0 && std::sscanf(line + length, " %ld", &kilobytes) == 1) break;
+        std::fclose(file);
+    }
+    return kilobytes / 1024;
+}
+
+// One job of the processor: the picture loaded, fitted within side x side, saved as JPEG.
+size_t ProcessorJob(CGProcessor& processor, const Photo& photo, int side) {
+    StreamRef input(CreateMemoryStream(photo.jpeg));
+    QVImageStream source;
+    source.Format = "jpg";
+    source.Stream = input.get();
+    IPlainImage* image = processor.LoadImage(&source);
+    qv_stack<OpInfo> operations;
+    OpInfo fit;
+    fit.Name = "ResizeKeepAsp";
+    processor.GetOperationParams(&fit, nullptr);
+    for (int value : {side, side}) {
+        QVParamValue argument;
+        argument.Number = value;
+        fit.Params.PushBack(argument);
+    }
+    operations.Append(fit);
+    StreamRef output(CreateMemoryStream());
+    QVImageStream target;
+    target.Format = "jpg";
+    target.Stream = output.get();
+    if (processor.Execute(image, &operations, &target) != S_OK) std::abort();
+    processor.ReleaseImage(image);
+    uint64_t size = 0;
+    output->GetSize(&size);
+    return size;
+}
+
+void BM_Processor(benchmark::State& state, int photoIndex) {
+    const Photo& photo = Photos()[photoIndex];
+    CGProcessor processor;
+    processor.SetJpegQuality(kQuality);
+    processor.SetInterpolationMode(kInterpolation);
+    ResetPeakMemory();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ProcessorJob(processor, photo, kCopySide));
+        benchmark::DoNotOptimize(ProcessorJob(processor, photo, kThumbnailSide));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["peak_MB"] = static_cast<double>(StatusMegabytes("VmHWM:"));
+}
+
+size_t QtJob(const Photo& photo, int side) {
+    const QImage full = QImage::fromData(photo.jpeg.data(), static_cast<int>(photo.jpeg.size()), "jpg");
+    const QImage scaled = full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(kQuality);
+    writer.write(scaled);
+    return static_cast<size_t>(bytes.size());
+}
+
+void BM_QtBaseline(benchmark::State& state, int photoIndex) {
+    const Photo& photo = Photos()[photoIndex];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QtJob(photo, kCopySide));
+        benchmark::DoNotOptimize(QtJob(photo, kThumbnailSide));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The library's rule: the smallest DCT scale that still covers the fitted size.
+int ScaleFor(const Photo& photo, int side) {
+    const double fit = std::min(static_cast<double>(side) / photo.width, static_cast<double>(side) / photo.height);
+    const int w = static_cast<int>(std::lround(photo.width * fit)), h = static_cast<int>(std::lround(photo.height * fit));
+    for (int d : {8, 4, 2})
+        if ((photo.width + d - 1) / d >= w && (photo.height + d - 1) / d >= h) return d;
+    return 1;
+}
+
+void DecodeAtScale(tjhandle handle, const Photo& photo, int denominator, std::vector<uint8_t>& pixels) {
+    const tjscalingfactor factor{1, denominator};
+    const int w = TJSCALED(photo.width, factor), h = TJSCALED(photo.height, factor);
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+    if (tjDecompress2(handle, photo.jpeg.data(), photo.jpeg.size(), pixels.data(), w, w * 4, h, TJPF_RGBA, 0) != 0) std::abort();
+}
+
+void BM_DecodeFloor(benchmark::State& state, int photoIndex) {
+    const Photo& photo = Photos()[photoIndex];
+    tjhandle handle = tjInitDecompress();
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        DecodeAtScale(handle, photo, ScaleFor(photo, kCopySide), pixels);
+        DecodeAtScale(handle, photo, ScaleFor(photo, kThumbnailSide), pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    tjDestroy(handle);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Keeps each run's time per picture (both jobs) and the peak memory after the processor's runs.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/real_time"));
+            secondsPerPicture[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (name.rfind("Processor", 0) == 0) jobPeakMegabytes[name] = run.counters.at("peak_MB");
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> secondsPerPicture;
+    std::map<std::string, double> jobPeakMegabytes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Photos();
+    const long beforeJobs = StatusMegabytes("VmRSS:");
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = Photos()[i].name;
+        benchmark::RegisterBenchmark(("Processor/" + name).c_str(), BM_Processor, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = Photos()[i].name;
+        benchmark::RegisterBenchmark(("QtBaseline/" + name).c_str(), BM_QtBaseline, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("DecodeFloor/" + name).c_str(), BM_DecodeFloor, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nOne thread, a %d-pixel copy and a %d-pixel thumbnail per picture, JPEG quality %d:\n", kCopySide,
+                kThumbnailSide, kQuality);
+    for (const Photo& photo : Photos()) {
+        const std::string name = photo.name;
+        const double processor = reporter.secondsPerPicture["Processor/" + name];
+        const double qt = reporter.secondsPerPicture["QtBaseline/" + name];
+        const double floor = reporter.secondsPerPicture["DecodeFloor/" + name];
+        if (processor <= 0 || qt <= 0 || floor <= 0) continue;
+        std::printf("%s (%.1f MB JPEG, scales 1/%d and 1/%d): processor %.2f pictures/s, Qt baseline %.2f pictures/s "
+                    "(%.2fx), floor %.1f ms, processor %.1f ms (%.2fx the floor)\n",
+                    photo.name, photo.jpeg.size() / 1048576.0, ScaleFor(photo, kCopySide), ScaleFor(photo, kThumbnailSide),
+                    1 / processor, 1 / qt, qt / processor, floor * 1000, processor * 1000, processor / floor);
+    }
+    for (const Photo& photo : Photos())
+        std::printf("%s: peak memory during the processor's jobs %.0f MB, %ld MB of it held before any job (program and "
+                    "test pictures); one full-size RGBA copy is %.0f MB\n", photo.name,
+                    reporter.jobPeakMegabytes["Processor/" + std::string(photo.name)], beforeJobs,
+                    photo.width * static_cast<double>(photo.height) * 4 / 1048576.0);
+    return 0;
+}

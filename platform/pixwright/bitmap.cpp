@@ -1,0 +1,97 @@
+#include "bitmap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace pixwright {
+
+namespace {
+
+// Large pixel buffers are kept for the next picture: allocating them anew costs a page fault
+// for every 4 KB, which for camera-size pictures is a good part of a decode.
+constexpr size_t kPooledBytes = 8u << 20;
+constexpr size_t kPoolBlocks = 2;
+
+struct Block {
+    uint8_t* data;
+    size_t capacity;
+};
+
+class BufferPool {
+public:
+    Block* Take(size_t bytes) {
+        {
+            std::lock_guard guard(lock_);
+            for (size_t i = 0; i < free_.size(); ++i)
+                if (free_[i]->capacity >= bytes) {
+                    Block* block = free_[i];
+                    free_.erase(free_.begin() + static_cast<ptrdiff_t>(i));
+                    return block;
+                }
+        }
+        auto* data = static_cast<uint8_t*>(malloc(bytes));
+        return data ? new Block{data, bytes} : nullptr;
+    }
+
+    static void Give(void* info) {
+        auto* block = static_cast<Block*>(info);
+        BufferPool& pool = Instance();
+        std::lock_guard guard(pool.lock_);
+        if (pool.free_.size() == kPoolBlocks) {
+            // Keep the larger ones: they serve every smaller picture too.
+            auto smallest = std::min_element(pool.free_.begin(), pool.free_.end(),
+                                             [](Block* a, Block* b) { return a->capacity < b->capacity; });
+            if ((*smallest)->capacity >= block->capacity) {
+                Free(block);
+                return;
+            }
+            Free(*smallest);
+            pool.free_.erase(smallest);
+        }
+        pool.free_.push_back(block);
+    }
+
+    static BufferPool& Instance() {
+        static BufferPool* pool = new BufferPool();  // outlives every image, even static ones
+        return *pool;
+    }
+
+private:
+    static void Free(Block* block) {
+        free(block->data);
+        delete block;
+    }
+
+    std::mutex lock_;
+    std::vector<Block*> free_;
+};
+
+}  // namespace
+
+bool SizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+QImage NewBitmap(int width, int height) {
+    if (!SizeAllowed(width, height)) return QImage();
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (bytes < kPooledBytes) return QImage(width, height, QImage::Format_RGBA8888);  // null when memory ran out
+    Block* block = BufferPool::Instance().Take(bytes);
+    if (!block) return QImage();
+    return QImage(block->data, width, height, width * 4, QImage::Format_RGBA8888, BufferPool::Give, block);
+}
+
+QImage FilledBitmap(int width, int height, Rgba fill) {
+    QImage image = NewBitmap(width, height);
+    if (image.isNull()) return image;
+    const uint8_t bytes[4] = {fill.r, fill.g, fill.b, fill.a};
+    uint8_t* row = image.bits();
+    for (int x = 0; x < width; ++x) memcpy(row + x * 4, bytes, 4);
+    for (int y = 1; y < height; ++y) memcpy(image.scanLine(y), row, static_cast<size_t>(width) * 4);
+    return image;
+}
+
+}  // namespace pixwright

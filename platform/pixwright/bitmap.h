@@ -1,0 +1,32 @@
+// The pixel buffer every stage works on: a QImage in Format_RGBA8888 (straight alpha), whose rows
+// are exactly width * 4 bytes.
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+
+namespace pixwright {
+
+// Larger pictures are refused rather than allocated.
+constexpr int64_t kMaxPixels = 200'000'000;
+constexpr int kMaxSide = 65535;
+
+// An uninitialised bitmap, or a null image when the size is refused or memory runs out.
+QImage NewBitmap(int width, int height);
+bool SizeAllowed(int64_t width, int64_t height);
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+constexpr Rgba kTransparent{0, 0, 0, 0};
+
+// A bitmap filled with one value.
+QImage FilledBitmap(int width, int height, Rgba fill);
+// 0x00RRGGBB, top byte ignored, as opaque RGBA.
+constexpr Rgba ColourToRgba(int colour) {
+    auto c = static_cast<uint32_t>(colour);
+    return Rgba{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255};
+}
+
+}  // namespace pixwright

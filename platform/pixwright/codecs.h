@@ -1,0 +1,41 @@
+// The decoders and encoders that the format table puts together.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include "formats.h"
+
+namespace pixwright {
+
+// JPEG through libjpeg-turbo; decoding picks the smallest DCT scale (1/8, 1/4, 1/2) that still
+// gives at least minWidth x minHeight.
+bool MeasureJpeg(EncodedPicture& picture);
+QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight);
+bool EncodeJpeg(const QImage& image, int quality, QByteArray* out);
+// The DCT scale denominator (1, 2, 4 or 8) for a picture of width x height decoded for at least
+// minWidth x minHeight.
+int JpegScaleDenominator(int width, int height, int minWidth, int minHeight);
+
+// Formats read and written through Qt's image plug-ins.
+bool MeasureWithQt(EncodedPicture& picture);
+QImage DecodeWithQt(const EncodedPicture& picture, int minWidth, int minHeight);
+bool EncodePng(const QImage& image, int quality, QByteArray* out);
+bool EncodeBmp(const QImage& image, int quality, QByteArray* out);
+bool EncodeTiff(const QImage& image, int quality, QByteArray* out);
+bool EncodeIco(const QImage& image, int quality, QByteArray* out);
+
+// GIF written through giflib: exact colours when there are at most 256, else quantised; pixels
+// under half opacity become the transparent colour.
+bool EncodeGif(const QImage& image, int quality, QByteArray* out);
+
+// Photoshop pictures through Stratum, the PSD reader.
+bool MeasurePsd(EncodedPicture& picture);
+QImage DecodePsd(const EncodedPicture& picture, int minWidth, int minHeight);
+
+// Metafiles become SVG drawings (libwmf, libemf2svg) rendered by QtSvg.
+bool MeasureWmf(EncodedPicture& picture);
+bool MeasureEmf(EncodedPicture& picture);
+QImage RenderMetafile(const EncodedPicture& picture, int minWidth, int minHeight);
+
+}  // namespace pixwright

@@ -1,0 +1,189 @@
+#include "exif.h"
+
+#include <exiv2/exiv2.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <mutex>
+
+namespace pixwright {
+
+namespace {
+
+constexpr int kOrientation = 274;
+constexpr int kReferenceBlackWhite = 532;
+constexpr int kDateTime = 306;
+constexpr int kExposureTime = 33434;
+constexpr int kFNumber = 33437;
+constexpr int kIsoSpeed = 34855;
+constexpr int kDateTimeOriginal = 36867;
+constexpr int kDateTimeDigitized = 36868;
+constexpr int kShutterSpeedValue = 37377;
+constexpr int kApertureValue = 37378;
+constexpr int kFlash = 37385;
+constexpr int kFocalLength = 37386;
+constexpr int kUserComment = 37510;
+
+void QuietExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize();
+    });
+}
+
+// The tag in the main picture's directories; the thumbnail's own tags do not count.
+const Exiv2::Exifdatum* Find(const Exiv2::ExifData& data, int tag) {
+    for (const Exiv2::Exifdatum& datum : data) {
+        if (datum.tag() != tag) continue;
+        const std::string group = datum.groupName();
+        if (group == "Image" || group == "Photo") return &datum;
+    }
+    return nullptr;
+}
+
+std::optional<double> Number(const Exiv2::Exifdatum* datum) {
+    if (!datum || datum->count() < 1) return std::nullopt;
+    const Exiv2::Rational r = datum->toRational(0);
+    if (r.second == 0) return std::nullopt;
+    const double value = static_cast<double>(r.first) / r.second;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string FormatInteger(long long value) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string DateText(std::string text) {
+    text = Trimmed(std::move(text));
+    // "2024:05:17 14:03:22": the date's colons become dashes.
+    for (size_t i = 0, seen = 0; i < text.size() && i < 10 && seen < 2; ++i)
+        if (text[i] == ':') {
+            text[i] = '-';
+            ++seen;
+        }
+    return text;
+}
+
+}  // namespace
+
+std::string FormatDecimal(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    std::string text(buffer, result.ptr);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    return text;
+}
+
+std::string FormatExposure(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return std::string();
+    if (seconds >= 1.0) return FormatDecimal(seconds);
+    const double denominator = 1.0 / seconds;
+    const double nearest = std::round(denominator);
+    if (std::fabs(denominator - nearest) <= 0.05 * denominator) return "1/" + FormatInteger(static_cast<long long>(nearest));
+    return FormatDecimal(seconds);
+}
+
+ExifTags::ExifTags() = default;
+ExifTags::~ExifTags() = default;
+ExifTags::ExifTags(ExifTags&&) noexcept = default;
+ExifTags& ExifTags::operator=(ExifTags&&) noexcept = default;
+
+bool ExifTags::Read(const QByteArray& bytes) {
+    data_.reset();
+    if (bytes.isEmpty()) return false;
+    QuietExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()), static_cast<long>(bytes.size()));
+        if (!image.get()) return false;
+        image->readMetadata();
+        if (image->exifData().empty()) return false;
+        data_ = std::make_unique<Exiv2::ExifData>(image->exifData());
+        return true;
+    } catch (...) {
+        return false;  // unreadable metadata counts as none
+    }
+}
+
+bool ExifTags::Empty() const { return !data_; }
+
+std::optional<int> ExifTags::Orientation() const {
+    if (!data_) return std::nullopt;
+    const Exiv2::Exifdatum* datum = Find(*data_, kOrientation);
+    if (!datum || datum->typeId() != Exiv2::unsignedShort || datum->count() < 1) return std::nullopt;
+    const long value = datum->toLong(0);
+    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+}
+
+std::optional<ChannelLevels> ExifTags::Levels() const {
+    if (!data_) return std::nullopt;
+    const Exiv2::Exifdatum* datum = Find(*data_, kReferenceBlackWhite);
+    if (!datum || datum->typeId() != Exiv2::unsignedRational || datum->count() != 6) return std::nullopt;
+    int values[6];
+    for (int i = 0; i < 6; ++i) {
+        const Exiv2::Rational r = datum->toRational(i);
+        // A zero denominator makes its channel invalid, which leaves that channel as it is.
+        values[i] = r.second == 0 ? -1 : static_cast<int>(std::lround(static_cast<double>(r.first) / r.second));
+    }
+    ChannelLevels levels;
+    static constexpr int kCameraYCbCr[6] = {0, 255, 128, 255, 128, 255};
+    if (std::equal(values, values + 6, kCameraYCbCr)) return levels;
+    for (int c = 0; c < 3; ++c) {
+        levels.black[c] = values[c * 2];
+        levels.white[c] = values[c * 2 + 1];
+    }
+    return levels;
+}
+
+std::string ExifTags::Text(int tag) const {
+    if (!data_) return std::string();
+    const Exiv2::ExifData& data = *data_;
+    try {
+        switch (tag) {
+        case kShutterSpeedValue:
+            if (auto apex = Number(Find(data, kShutterSpeedValue))) return FormatExposure(std::pow(2.0, -*apex));
+            [[fallthrough]];
+        case kExposureTime:
+            if (auto seconds = Number(Find(data, kExposureTime))) return FormatExposure(*seconds);
+            return std::string();
+        case kApertureValue:
+            if (auto apex = Number(Find(data, kApertureValue))) return FormatDecimal(std::pow(2.0, *apex / 2.0));
+            [[fallthrough]];
+        case kFNumber:
+            if (auto f = Number(Find(data, kFNumber))) return FormatDecimal(*f);
+            return std::string();
+        case kFocalLength:
+            if (auto mm = Number(Find(data, kFocalLength))) return FormatDecimal(*mm) + " mm";
+            return std::string();
+        default: break;
+        }
+        const Exiv2::Exifdatum* datum = Find(data, tag);
+        if (!datum || datum->count() < 1) return std::string();
+        switch (tag) {
+        case kIsoSpeed: return FormatInteger(datum->toLong(0));
+        case kFlash: return (datum->toLong(0) & 1) ? "Yes" : "No";
+        case kDateTime:
+        case kDateTimeOriginal:
+        case kDateTimeDigitized: return DateText(datum->toString());
+        case kUserComment:
+            if (auto* comment = dynamic_cast<const Exiv2::CommentValue*>(&datum->value()))
+                return Trimmed(comment->comment());
+            break;
+        default: break;
+        }
+        if (datum->typeId() == Exiv2::asciiString) return Trimmed(datum->toString());
+        return Trimmed(datum->print(&data));
+    } catch (...) {
+        return std::string();
+    }
+}
+
+}  // namespace pixwright

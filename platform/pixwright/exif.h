@@ -1,0 +1,45 @@
+// The EXIF tags of a picture, read with exiv2 from its bytes in memory.
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pixel_ops.h"
+
+namespace Exiv2 {
+class ExifData;
+}
+
+namespace pixwright {
+
+class ExifTags {
+public:
+    ExifTags();
+    ~ExifTags();
+    ExifTags(ExifTags&&) noexcept;
+    ExifTags& operator=(ExifTags&&) noexcept;
+
+    // Reads the tags of a picture; false (and no tags) when exiv2 finds none.
+    bool Read(const QByteArray& bytes);
+    bool Empty() const;
+
+    // Orientation 1 to 8 when the tag is present as a SHORT (other values read as 1).
+    std::optional<int> Orientation() const;
+    // ReferenceBlackWhite when present as six RATIONALs. The set cameras write for YCbCr data
+    // (0, 255, 128, 255, 128, 255) reads as no correction.
+    std::optional<ChannelLevels> Levels() const;
+    // The readable text of a tag (see GetExifTag in plain_image.h); "" when absent.
+    std::string Text(int tag) const;
+
+private:
+    std::unique_ptr<Exiv2::ExifData> data_;
+};
+
+// Exposure and lengths as people write them.
+std::string FormatExposure(double seconds);
+std::string FormatDecimal(double value);
+
+}  // namespace pixwright

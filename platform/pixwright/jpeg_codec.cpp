@@ -1,0 +1,130 @@
+// JPEG through the TurboJPEG interface of libjpeg-turbo.
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "bitmap.h"
+#include "codecs.h"
+
+namespace pixwright {
+
+namespace {
+
+struct HandleCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+using TjHandle = std::unique_ptr<void, HandleCloser>;
+
+// Handles are kept per thread: making one costs more than decoding a thumbnail's header. A
+// handle that failed keeps failing, so it is replaced.
+thread_local TjHandle tDecompressor;
+
+tjhandle Decompressor() {
+    if (!tDecompressor) tDecompressor.reset(tjInitDecompress());
+    return tDecompressor.get();
+}
+
+void DropDecompressor() { tDecompressor.reset(); }
+
+tjhandle Compressor() {
+    thread_local TjHandle handle(tjInitCompress());
+    return handle.get();
+}
+
+struct JpegHeader {
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+};
+
+bool ReadHeader(const QByteArray& bytes, JpegHeader* header) {
+    tjhandle handle = Decompressor();
+    if (!handle || bytes.isEmpty()) return false;
+    if (tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                            static_cast<unsigned long>(bytes.size()), &header->width, &header->height,
+                            &header->subsampling, &header->colourspace) == 0)
+        return true;
+    DropDecompressor();
+    return false;
+}
+
+int Scaled(int size, int denominator) { return (size + denominator - 1) / denominator; }
+
+// Warnings leave a usable picture, except when the data ends early: that picture is half grey.
+bool DecodeSucceeded(tjhandle handle, int result) {
+    if (result == 0) return true;
+    const bool usable = tjGetErrorCode(handle) == TJERR_WARNING && strstr(tjGetErrorStr2(handle), "Premature end") == nullptr;
+    DropDecompressor();
+    return usable;
+}
+
+// Photoshop writes CMYK inverted; each colour is its ink times the black.
+void CmykToRgba(const uint8_t* cmyk, int width, int height, QImage& image) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s = cmyk + static_cast<size_t>(y) * width * 4;
+        uint8_t* d = image.scanLine(y);
+        for (int x = 0; x < width; ++x, s += 4, d += 4) {
+            d[0] = static_cast<uint8_t>(s[0] * s[3] / 255);
+            d[1] = static_cast<uint8_t>(s[1] * s[3] / 255);
+            d[2] = static_cast<uint8_t>(s[2] * s[3] / 255);
+            d[3] = 255;
+        }
+    }
+}
+
+}  // namespace
+
+int JpegScaleDenominator(int width, int height, int minWidth, int minHeight) {
+    if (minWidth <= 0 && minHeight <= 0) return 1;
+    for (int denominator : {8, 4, 2})
+        if (Scaled(width, denominator) >= minWidth && Scaled(height, denominator) >= minHeight) return denominator;
+    return 1;
+}
+
+bool MeasureJpeg(EncodedPicture& picture) {
+    JpegHeader header;
+    if (!ReadHeader(picture.bytes, &header)) return false;
+    picture.width = header.width;
+    picture.height = header.height;
+    return true;
+}
+
+QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight) {
+    JpegHeader header;
+    if (!ReadHeader(picture.bytes, &header) || !SizeAllowed(header.width, header.height)) return QImage();
+    const int denominator = JpegScaleDenominator(header.width, header.height, minWidth, minHeight);
+    const tjscalingfactor factor{1, denominator};
+    const int width = TJSCALED(header.width, factor), height = TJSCALED(header.height, factor);
+    QImage image = NewBitmap(width, height);
+    if (image.isNull()) return image;
+    tjhandle handle = Decompressor();
+    const auto* data = reinterpret_cast<const unsigned char*>(picture.bytes.constData());
+    const auto size = static_cast<unsigned long>(picture.bytes.size());
+    const int flags = TJFLAG_LIMITSCANS;
+    if (header.colourspace == TJCS_CMYK || header.colourspace == TJCS_YCCK) {
+        std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
+        if (!DecodeSucceeded(handle, tjDecompress2(handle, data, size, cmyk.data(), width, width * 4, height, TJPF_CMYK, flags)))
+            return QImage();
+        CmykToRgba(cmyk.data(), width, height, image);
+        return image;
+    }
+    if (!DecodeSucceeded(handle, tjDecompress2(handle, data, size, image.bits(), width,
+                                               static_cast<int>(image.bytesPerLine()), height, TJPF_RGBA, flags)))
+        return QImage();
+    return image;
+}
+
+bool EncodeJpeg(const QImage& image, int quality, QByteArray* out) {
+    tjhandle handle = Compressor();
+    if (!handle || image.isNull()) return false;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int result = tjCompress2(handle, image.constBits(), image.width(), static_cast<int>(image.bytesPerLine()),
+                                   image.height(), TJPF_RGBA, &buffer, &size, TJSAMP_420, std::clamp(quality, 1, 100), 0);
+    if (result == 0) *out = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    tjFree(buffer);
+    return result == 0;
+}
+
+}  // namespace pixwright

@@ -1,0 +1,468 @@
+#include "plain_image_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "paths.h"
+#include "text_draw.h"
+
+namespace pixwright {
+
+namespace {
+
+std::atomic<int> gLiveImages{0};
+
+constexpr int kMaxBorder = 1000;
+constexpr int kMaxCanvasSide = 32767;
+constexpr int64_t kMaxStreamBytes = 1024LL * 1024 * 1024;
+
+// Exceptions never leave the library: a failure inside an operation fails that operation.
+template <typename F>
+auto Guarded(F&& body, decltype(body()) failed) noexcept -> decltype(body()) {
+    try {
+        return body();
+    } catch (...) {
+        return failed;
+    }
+}
+
+bool ReadStream(IStream* stream, QByteArray* bytes) {
+    uint64_t position = 0, size = 0;
+    if (Succeeded(stream->Seek(0, SeekOrigin::Current, &position)) && Succeeded(stream->GetSize(&size)) && size > position) {
+        if (size - position > static_cast<uint64_t>(kMaxStreamBytes)) return false;
+        bytes->reserve(static_cast<qsizetype>(size - position));
+    }
+    char chunk[64 * 1024];
+    for (;;) {
+        size_t read = 0;
+        if (Failed(stream->Read(chunk, sizeof chunk, &read))) return false;
+        if (read == 0) return true;
+        if (bytes->size() + static_cast<qsizetype>(read) > kMaxStreamBytes) return false;
+        bytes->append(chunk, static_cast<qsizetype>(read));
+    }
+}
+
+int Opacity(int transparency) { return (100 - std::clamp(transparency, 0, 100)) * 255 / 100; }
+
+bool Transposes(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+// Moves an anchored offset inwards: from the right or bottom edge a positive amount goes back.
+int Inwards(int position, int amount, bool vertical) {
+    if (position < 0 || position > 8) position = 4;
+    const int place = vertical ? position / 3 : position % 3;
+    return place == 2 ? -amount : amount;
+}
+
+}  // namespace
+
+int LivePlainImages() { return gLiveImages.load(); }
+
+IPlainImage* NewPlainImage() { return new (std::nothrow) PlainImage(); }
+
+QImage LoadPictureFile(const char* path) {
+    if (!path || !*path) return QImage();
+    StreamRef stream(OpenFileStream(qv::NormaliseSeparators(path), FileMode::Read));
+    if (!stream) return QImage();
+    auto* image = new PlainImage();
+    QImage pixels;
+    if (image->Load(stream.get(), nullptr, qv::FileExtension(path).c_str())) {
+        if (const QImage* decoded = image->Pixels()) pixels = *decoded;
+    }
+    image->Release();
+    return pixels;
+}
+
+PlainImage::PlainImage() { ++gLiveImages; }
+PlainImage::~PlainImage() { --gLiveImages; }
+
+int PlainImage::Release() {
+    const int left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+IPlainImage* PlainImage::GetWorkingImage() {
+    ++references_;
+    return this;
+}
+
+void PlainImage::Clear() {
+    pixels_ = QImage();
+    pending_.reset();
+    exif_ = ExifTags();
+    tagText_.clear();
+}
+
+bool PlainImage::Replace(QImage next) {
+    if (next.isNull()) return false;
+    pixels_ = std::move(next);
+    return true;
+}
+
+void PlainImage::FillUncovered() {
+    if (hasBackground_ && !pixels_.isNull()) FlattenOver(pixels_, backgroundTile_, backgroundColour_);
+}
+
+const QImage* PlainImage::Pixels(int minWidth, int minHeight) {
+    if (pending_) {
+        PendingPicture pending = std::move(*pending_);
+        pending_.reset();
+        const bool swap = Transposes(pending.orientation);
+        QImage decoded = pending.encoded.format->decode(pending.encoded, swap ? minHeight : minWidth, swap ? minWidth : minHeight);
+        pending.encoded = EncodedPicture{};  // the encoded bytes go before the turn needs memory
+        if (!decoded.isNull() && pending.orientation > 1) decoded = Reorient(decoded, pending.orientation);
+        if (!decoded.isNull() && pending.levels && !pending.levels->IsIdentity()) ApplyLevels(decoded, *pending.levels);
+        pixels_ = std::move(decoded);
+    }
+    return pixels_.isNull() ? nullptr : &pixels_;
+}
+
+bool PlainImage::CreateFilled(int w, int h, int colour) {
+    return Guarded([&] {
+        if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
+        Clear();
+        return Replace(FilledBitmap(w, h, ColourToRgba(colour)));
+    }, false);
+}
+
+bool PlainImage::CreateBlank(int w, int h) {
+    return Guarded([&] {
+        if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
+        Clear();
+        return Replace(FilledBitmap(w, h, kTransparent));
+    }, false);
+}
+
+PlainSize PlainImage::GetSize() {
+    if (pending_) {
+        const bool swap = Transposes(pending_->orientation);
+        return swap ? PlainSize{pending_->encoded.height, pending_->encoded.width}
+                    : PlainSize{pending_->encoded.width, pending_->encoded.height};
+    }
+    return PlainSize{pixels_.width(), pixels_.height()};
+}
+
+int PlainImage::GetWidth() { return GetSize().Width; }
+int PlainImage::GetHeight() { return GetSize().Height; }
+
+void PlainImage::SetInterpolationMode(int mode) { filter_ = FilterForMode(mode); }
+
+void PlainImage::SetJpegQuality(int quality) { jpegQuality_ = std::clamp(quality, 0, 100); }
+
+bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
+    return Guarded([&] {
+        if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
+        const PlainSize size = GetSize();
+        int tw = w, th = h;
+        if (keepAspect) {
+            const double scale = std::min(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
+            tw = std::clamp(static_cast<int>(std::lround(size.Width * scale)), 1, w);
+            th = std::clamp(static_cast<int>(std::lround(size.Height * scale)), 1, h);
+        }
+        const QImage* source = Pixels(tw, th);
+        if (!source) return false;
+        if (source->width() == tw && source->height() == th) return true;
+        return Replace(Resample(*source, tw, th, filter_));
+    }, false);
+}
+
+bool PlainImage::ResizeCut(int w, int h) {
+    return Guarded([&] {
+        if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
+        const PlainSize size = GetSize();
+        const double scale = std::max(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
+        const int coverW = static_cast<int>(std::ceil(size.Width * scale)), coverH = static_cast<int>(std::ceil(size.Height * scale));
+        const QImage* source = Pixels(coverW, coverH);
+        if (!source) return false;
+        // The centred part of the decoded picture that has the target's proportions.
+        const int sw = source->width(), sh = source->height();
+        const int cropW = std::clamp(static_cast<int>(std::lround(static_cast<double>(sh) * w / h)), 1, sw);
+        const int cropH = std::clamp(static_cast<int>(std::lround(static_cast<double>(sw) * h / w)), 1, sh);
+        const QImage region = cropW == sw && cropH == sh ? *source : source->copy((sw - cropW) / 2, (sh - cropH) / 2, cropW, cropH);
+        if (region.width() == w && region.height() == h) return Replace(region);
+        return Replace(Resample(region, w, h, filter_));
+    }, false);
+}
+
+bool PlainImage::Turn(int orientation) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        return source && Replace(Reorient(*source, orientation));
+    }, false);
+}
+
+bool PlainImage::Rotate(double radians) {
+    return Guarded([&] {
+        if (!HasPicture() || !std::isfinite(radians)) return false;
+        const double quarters = radians / (M_PI / 2);
+        const double nearest = std::round(quarters);
+        if (std::fabs(quarters - nearest) * (M_PI / 2) < 1e-6) {
+            const int turns = static_cast<int>(std::fmod(nearest, 4.0) + 4) % 4;
+            static constexpr int kOrientationOfTurns[4] = {1, 6, 3, 8};
+            return turns == 0 ? Pixels() != nullptr : Turn(kOrientationOfTurns[turns]);
+        }
+        const QImage* source = Pixels();
+        if (!source || !Replace(RotateAny(*source, radians, filter_))) return false;
+        FillUncovered();
+        return true;
+    }, false);
+}
+
+bool PlainImage::FlipVertical() { return Turn(4); }
+bool PlainImage::FlipHorizontal() { return Turn(2); }
+bool PlainImage::Rotate90() { return Turn(6); }
+bool PlainImage::Rotate180() { return Turn(3); }
+bool PlainImage::Rotate270() { return Turn(8); }
+
+bool PlainImage::Border(int width, int colour, int inside) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        if (!source || width < 1 || width > kMaxBorder) return false;
+        if (inside) {
+            PaintFrame(pixels_, width, ColourToRgba(colour));
+            return true;
+        }
+        return Replace(GrowCanvas(*source, 2 * width, 2 * width, 4, ColourToRgba(colour)));
+    }, false);
+}
+
+bool PlainImage::RoundedBorder(int width, int colour, int radius) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        if (!source || width < 1 || width > kMaxBorder) return false;
+        if (!Replace(RoundedFrame(*source, width, ColourToRgba(colour), std::max(radius, 0)))) return false;
+        FillUncovered();
+        return true;
+    }, false);
+}
+
+template <typename F>
+bool PlainImage::Change(F&& change) {
+    return Guarded([&] {
+        if (!Pixels()) return false;
+        change(pixels_);
+        return true;
+    }, false);
+}
+
+bool PlainImage::Draw(const QImage& overlay, int x, int y, int transparency, bool useAlpha) {
+    if (overlay.isNull() || pixels_.isNull()) return false;
+    BlendOver(pixels_, overlay, x, y, Opacity(transparency), useAlpha);
+    return true;
+}
+
+bool PlainImage::AddImage(const char* path, int x, int y, int position, int useAlpha, int transparency) {
+    return Guarded([&] {
+        const QImage* target = Pixels();
+        if (!target) return false;
+        const QImage overlay = LoadPictureFile(path);
+        if (overlay.isNull()) return false;
+        const int left = AnchorOffset(target->width(), overlay.width(), position, false) + Inwards(position, x, false);
+        const int top = AnchorOffset(target->height(), overlay.height(), position, true) + Inwards(position, y, true);
+        return Draw(overlay, left, top, transparency, useAlpha != 0);
+    }, false);
+}
+
+bool PlainImage::AddWatermark(const char* path, int position, int transparency) {
+    return Guarded([&] {
+        const QImage* target = Pixels();
+        if (!target) return false;
+        QImage overlay = LoadPictureFile(path);
+        if (overlay.isNull()) return false;
+        if (overlay.width() > target->width() || overlay.height() > target->height()) {
+            const double scale = std::min(static_cast<double>(target->width()) / overlay.width(),
+                                          static_cast<double>(target->height()) / overlay.height());
+            overlay = Resample(overlay, std::max(1, static_cast<int>(overlay.width() * scale)),
+                               std::max(1, static_cast<int>(overlay.height() * scale)), filter_);
+        }
+        const int left = AnchorOffset(target->width(), overlay.width(), position, false);
+        const int top = AnchorOffset(target->height(), overlay.height(), position, true);
+        return Draw(overlay, left, top, transparency, true);
+    }, false);
+}
+
+bool PlainImage::ResizeCanvas(int dw, int dh, int position, int colour) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        return source && Replace(GrowCanvas(*source, dw, dh, position, ColourToRgba(colour)));
+    }, false);
+}
+
+bool PlainImage::SetBgColor(int colour) {
+    return Guarded([&] {
+        hasBackground_ = true;
+        backgroundColour_ = ColourToRgba(colour);
+        backgroundTile_ = QImage();
+        if (!Pixels()) return false;
+        FillUncovered();
+        return true;
+    }, false);
+}
+
+bool PlainImage::SetBgImage(const char* path) {
+    return Guarded([&] {
+        QImage tile = LoadPictureFile(path);
+        if (tile.isNull()) return false;
+        hasBackground_ = true;
+        backgroundTile_ = std::move(tile);
+        if (!Pixels()) return false;
+        FillUncovered();
+        return true;
+    }, false);
+}
+
+bool PlainImage::HSBCG(int hue, int saturation, int brightness, int contrast, int gamma) {
+    return Change([&](QImage& picture) { AdjustHsbcg(picture, hue, saturation, brightness, contrast, gamma); });
+}
+
+bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoint* at, int colour) {
+    return Guarded([&] {
+        if (!text || !at || !FontsAvailable() || !Pixels()) return false;
+        const QString line = QString::fromUtf8(text);
+        const QSize size = MeasureText(font, line);
+        const int position = font.Alignment >= 0 && font.Alignment <= 8 ? font.Alignment : 4;
+        const int column = position % 3, row = position / 3;
+        const QPoint topLeft(at->X - size.width() * column / 2, at->Y - size.height() * row / 2);
+        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), 255);
+        return true;
+    }, false);
+}
+
+bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int transparency, int colour) {
+    return Guarded([&] {
+        if (!text || !FontsAvailable() || !Pixels()) return false;
+        const QString line = QString::fromUtf8(text);
+        const QSize size = MeasureText(font, line);
+        const int margin = std::min(pixels_.width(), pixels_.height()) / 20;
+        const int areaW = pixels_.width() - 2 * margin, areaH = pixels_.height() - 2 * margin;
+        const QPoint topLeft(margin + AnchorOffset(areaW, size.width(), font.Alignment, false),
+                             margin + AnchorOffset(areaH, size.height(), font.Alignment, true));
+        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), Opacity(transparency));
+        return true;
+    }, false);
+}
+
+bool PlainImage::Grayscale() {
+    return Change([&](QImage& picture) { pixwright::Grayscale(picture); });
+}
+
+bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
+    return Guarded([&] {
+        if (!stops || !colours || count < 1 || count > 256 || !Pixels()) return false;
+        Rgba gradient[256];
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && stops[i] < stops[i - 1]) return false;
+            gradient[i] = ColourToRgba(colours[i]);
+        }
+        pixwright::Colorize(pixels_, stops, gradient, count);
+        return true;
+    }, false);
+}
+
+bool PlainImage::Load(IStream* image, IStream* exif, const char* type) {
+    return Guarded([&] {
+        Clear();
+        if (!image) return false;
+        QByteArray bytes;
+        if (!ReadStream(image, &bytes)) return false;
+        PendingPicture pending;
+        if (!OpenEncoded(std::move(bytes), type ? type : "", &pending.encoded)) return false;
+        exif_.Read(pending.encoded.bytes);
+        // A side file that is no readable picture counts as missing.
+        ExifTags side;
+        QByteArray sideBytes;
+        EncodedPicture sidePicture;
+        if (exif && ReadStream(exif, &sideBytes) && OpenEncoded(std::move(sideBytes), "jpg", &sidePicture))
+            side.Read(sidePicture.bytes);
+        pending.orientation = exif_.Orientation().value_or(side.Orientation().value_or(1));
+        pending.levels = exif_.Levels();
+        if (!pending.levels) pending.levels = side.Levels();
+        pending_ = std::move(pending);
+        return true;
+    }, false);
+}
+
+bool PlainImage::LoadFromBuffer(IStream* image, IStream* exif, const char* type, const int* size) {
+    return Guarded([&] {
+        if (!Load(image, exif, type)) return false;
+        if (!size || size[0] < 1 || size[1] < 1) return true;
+        const PlainSize current = GetSize();
+        if (current.Width <= size[0] && current.Height <= size[1]) return true;
+        return ResizeKeepAspect(size[0], size[1], 1);
+    }, false);
+}
+
+bool PlainImage::Save(IStream* output, const char* type) {
+    return Guarded([&] {
+        const PictureFormat* format = FormatForType(type ? type : "");
+        if (!output || !format) return false;
+        const QImage* source = Pixels();
+        if (!source) return false;
+        QImage picture = *source;
+        if (!format->keepsAlpha && !IsOpaque(picture)) {
+            picture = picture.copy();
+            FlattenOver(picture, hasBackground_ ? backgroundTile_ : QImage(), hasBackground_ ? backgroundColour_ : Rgba{255, 255, 255, 255});
+        }
+        QByteArray encoded;
+        if (!format->encode(picture, jpegQuality_, &encoded)) return false;
+        return Succeeded(output->Write(encoded.constData(), static_cast<size_t>(encoded.size()), nullptr));
+    }, false);
+}
+
+bool PlainImage::Shine(int strength) {
+    return Change([&](QImage& picture) { pixwright::Shine(picture, strength); });
+}
+
+bool PlainImage::Blur(int radius) {
+    return Change([&](QImage& picture) { BoxBlurGaussian(picture, radius); });
+}
+
+bool PlainImage::Sharpen(int amount) {
+    return Change([&](QImage& picture) { pixwright::Sharpen(picture, amount); });
+}
+
+bool PlainImage::AutoLevels() {
+    return Change([&](QImage& picture) { ApplyLevels(picture, MeasureAutoLevels(picture)); });
+}
+
+bool PlainImage::DropShadow(int dx, int dy, int radius, int colour) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        if (!source || !Replace(pixwright::DropShadow(*source, dx, dy, radius, ColourToRgba(colour)))) return false;
+        FillUncovered();
+        return true;
+    }, false);
+}
+
+bool PlainImage::BitBlit(IPlainImage* other, const PlainPoint* at, double opacity) {
+    return Guarded([&] {
+        auto* source = dynamic_cast<PlainImage*>(other);
+        if (!source || !at || !std::isfinite(opacity) || !Pixels()) return false;
+        const QImage* overlay = source->Pixels();
+        if (!overlay) return false;
+        const QImage copy = source == this ? overlay->copy() : *overlay;
+        BlendOver(pixels_, copy, at->X, at->Y, static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)), true);
+        return true;
+    }, false);
+}
+
+bool PlainImage::ImageBorder(const char* path, int width, int height) {
+    return Guarded([&] {
+        const QImage* source = Pixels();
+        if (!source || width < 1 || height < 1 || width > kMaxBorder || height > kMaxBorder) return false;
+        const QImage frame = LoadPictureFile(path);
+        if (frame.isNull()) return false;
+        QImage canvas = Resample(frame, source->width() + 2 * width, source->height() + 2 * height, filter_);
+        if (canvas.isNull()) return false;
+        BlendOver(canvas, *source, width, height, 255, true);
+        return Replace(std::move(canvas));
+    }, false);
+}
+
+const char* PlainImage::GetExifTag(int tag) {
+    tagText_ = Guarded([&] { return exif_.Text(tag); }, std::string());
+    return tagText_.c_str();
+}
+
+}  // namespace pixwright

@@ -1,0 +1,41 @@
+// Pictures made by the tests: small bitmaps, files of every format and their EXIF tags.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pixtest {
+
+// A bitmap whose pixels are given row by row as 0xRRGGBBAA.
+QImage MakeBitmap(int width, int height, const std::vector<uint32_t>& pixels);
+QImage SolidBitmap(int width, int height, uint32_t rgba);
+uint32_t PixelAt(const QImage& image, int x, int y);  // 0xRRGGBBAA
+// The largest difference of any channel between two RGBA values.
+int ChannelDistance(uint32_t a, uint32_t b);
+
+// A picture file of the named format ("jpg", "png", "gif", "bmp", "tif", "ico") holding the
+// bitmap, written with Qt (JPEG at quality 95).
+QByteArray EncodeWithQt(const QImage& image, const char* format);
+// Metafiles drawing a red rectangle over the whole 100 x 50 picture.
+QByteArray MakeWmf();
+QByteArray MakeEmf();
+
+// An RGB Photoshop file of one colour, uncompressed.
+QByteArray MakePsd(int width, int height, uint32_t rgb);
+
+struct Tags {
+    std::optional<uint16_t> orientation;
+    std::optional<std::vector<uint32_t>> referenceBlackWhite;  // six numerators over 1
+    std::vector<std::pair<std::string, std::string>> others;   // exiv2 key and value text
+};
+// The picture with EXIF tags written in by exiv2.
+QByteArray WithTags(const QByteArray& picture, const Tags& tags);
+// A side file: a 1 x 1 JPEG carrying the tags.
+QByteArray MakeSideFile(const Tags& tags);
+
+}  // namespace pixtest

@@ -1,0 +1,215 @@
+#include "pixel_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "picture_fixtures.h"
+
+using namespace pixwright;
+using pixtest::MakeBitmap;
+using pixtest::PixelAt;
+using pixtest::SolidBitmap;
+
+namespace {
+
+constexpr uint32_t A = 0x010101FF, B = 0x020202FF, C = 0x030303FF, D = 0x040404FF, E = 0x050505FF, F = 0x060606FF;
+
+std::vector<uint32_t> AllPixels(const QImage& image) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels.push_back(PixelAt(image, x, y));
+    return pixels;
+}
+
+TEST(ReorientTest, EveryOrientationMovesEveryPixel) {
+    const QImage source = MakeBitmap(3, 2, {A, B, C, D, E, F});
+    struct Case {
+        int orientation, width, height;
+        std::vector<uint32_t> pixels;
+    } cases[] = {
+        {1, 3, 2, {A, B, C, D, E, F}}, {2, 3, 2, {C, B, A, F, E, D}}, {3, 3, 2, {F, E, D, C, B, A}},
+        {4, 3, 2, {D, E, F, A, B, C}}, {5, 2, 3, {A, D, B, E, C, F}}, {6, 2, 3, {D, A, E, B, F, C}},
+        {7, 2, 3, {F, C, E, B, D, A}}, {8, 2, 3, {C, F, B, E, A, D}},
+    };
+    for (const Case& c : cases) {
+        const QImage turned = Reorient(source, c.orientation);
+        EXPECT_EQ(turned.width(), c.width) << c.orientation;
+        EXPECT_EQ(turned.height(), c.height) << c.orientation;
+        EXPECT_EQ(AllPixels(turned), c.pixels) << c.orientation;
+    }
+}
+
+TEST(LevelsTest, OnlyValidChannelsAreStretched) {
+    struct Case {
+        int black, white, in, out;
+    } cases[] = {
+        {0, 255, 77, 77},   {10, 245, 10, 0},   {10, 245, 245, 255}, {10, 245, 127, 127}, {10, 245, 5, 0},
+        {200, 100, 150, 150}, {128, 128, 50, 50}, {-1, 255, 50, 50}, {0, 256, 50, 50},
+    };
+    for (const Case& c : cases) {
+        QImage image = SolidBitmap(1, 1, static_cast<uint32_t>(c.in) << 24 | 0x0000FF);
+        ChannelLevels levels;
+        levels.black[0] = c.black;
+        levels.white[0] = c.white;
+        ApplyLevels(image, levels);
+        EXPECT_EQ(PixelAt(image, 0, 0) >> 24, static_cast<uint32_t>(c.out)) << c.black << ".." << c.white << " of " << c.in;
+        EXPECT_EQ(PixelAt(image, 0, 0) & 0x00FFFFFF, 0x0000FFu) << "other channels and alpha stay";
+    }
+}
+
+TEST(LevelsTest, AutoLevelsStretchesEachChannelToTheFullRange) {
+    QImage image = MakeBitmap(2, 1, {0x3250C8FF, 0xC89632FF});
+    ApplyLevels(image, MeasureAutoLevels(image));
+    EXPECT_EQ(PixelAt(image, 0, 0), 0x0000FFFFu);
+    EXPECT_EQ(PixelAt(image, 1, 0), 0xFFFF00FFu);
+}
+
+TEST(ResampleTest, SizesAreExactAndFlatColourStaysFlat) {
+    const QImage source = SolidBitmap(37, 23, 0x336699FF);
+    for (Filter filter : {Filter::Nearest, Filter::Bilinear, Filter::Bicubic})
+        for (auto [w, h] : {std::pair{5, 3}, {37, 1}, {100, 70}, {1, 1}}) {
+            const QImage scaled = Resample(source, w, h, filter);
+            ASSERT_EQ(scaled.size(), QSize(w, h));
+            for (uint32_t pixel : AllPixels(scaled)) ASSERT_EQ(pixel, 0x336699FFu);
+        }
+}
+
+TEST(ResampleTest, NearestRepeatsPixelsExactly) {
+    const QImage scaled = Resample(MakeBitmap(2, 1, {A, B}), 4, 2, Filter::Nearest);
+    EXPECT_EQ(AllPixels(scaled), (std::vector<uint32_t>{A, A, B, B, A, A, B, B}));
+}
+
+TEST(ResampleTest, ShrinkingAveragesInsteadOfPickingPixels) {
+    // Alternating black and white columns shrink to grey, not to one of the two.
+    std::vector<uint32_t> stripes;
+    for (int i = 0; i < 64; ++i) stripes.push_back(i % 2 ? 0xFFFFFFFF : 0x000000FF);
+    const QImage scaled = Resample(MakeBitmap(64, 1, stripes), 8, 1, Filter::Bilinear);
+    for (uint32_t pixel : AllPixels(scaled)) EXPECT_LE(pixtest::ChannelDistance(pixel, 0x808080FF), 8);
+}
+
+TEST(ResampleTest, TransparentPixelsLendNoColour) {
+    const QImage scaled = Resample(MakeBitmap(2, 1, {0xFF0000FF, 0x00FF0000}), 3, 1, Filter::Bilinear);
+    const uint32_t middle = PixelAt(scaled, 1, 0);
+    EXPECT_GT(middle & 0xFF, 0u);
+    EXPECT_EQ(middle & 0xFFFFFF00, 0xFF000000u) << std::hex << middle;
+}
+
+TEST(CanvasTest, PositionCodesPlaceThePicture) {
+    struct Case {
+        int position, x, y;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 0, 1}, {4, 1, 1}, {8, 2, 2}, {9, 1, 1}, {-3, 1, 1}};
+    for (const Case& c : cases) {
+        const QImage grown = GrowCanvas(SolidBitmap(1, 1, 0xFFFFFFFF), 2, 2, c.position, Rgba{0, 0, 0, 255});
+        ASSERT_EQ(grown.size(), QSize(3, 3));
+        EXPECT_EQ(PixelAt(grown, c.x, c.y), 0xFFFFFFFFu) << c.position;
+        EXPECT_EQ(PixelAt(grown, (c.x + 1) % 3, c.y), 0x000000FFu) << c.position;
+    }
+}
+
+TEST(CanvasTest, NegativeAmountsCutAndTooSmallIsRefused) {
+    const QImage cut = GrowCanvas(MakeBitmap(3, 1, {A, B, C}), -2, 0, 4, Rgba{});
+    EXPECT_EQ(AllPixels(cut), std::vector<uint32_t>{B});
+    EXPECT_TRUE(GrowCanvas(SolidBitmap(3, 3, A), -3, 0, 4, Rgba{}).isNull());
+}
+
+TEST(CompositeTest, BlendOverMixesByOpacityAndAlpha) {
+    struct Case {
+        uint32_t below, above;
+        int opacity;
+        bool useAlpha;
+        uint32_t expected;
+    } cases[] = {
+        {0x0000FFFF, 0xFF0000FF, 255, true, 0xFF0000FF},
+        {0x0000FFFF, 0xFF0000FF, 128, true, 0x80007FFF},
+        {0x0000FFFF, 0xFF000080, 255, true, 0x80007FFF},
+        {0x0000FFFF, 0xFF000000, 255, false, 0xFF0000FF},
+        {0x0000FF00, 0xFF000080, 255, true, 0xFF000080},
+        {0x0000FFFF, 0xFF0000FF, 0, true, 0x0000FFFF},
+    };
+    for (const Case& c : cases) {
+        QImage below = SolidBitmap(1, 1, c.below);
+        BlendOver(below, SolidBitmap(1, 1, c.above), 0, 0, c.opacity, c.useAlpha);
+        EXPECT_LE(pixtest::ChannelDistance(PixelAt(below, 0, 0), c.expected), 1) << std::hex << PixelAt(below, 0, 0);
+    }
+}
+
+TEST(CompositeTest, FlattenPutsTransparencyOverTheBackground) {
+    QImage image = MakeBitmap(2, 1, {0xFF000000, 0xFF0000FF});
+    FlattenOver(image, QImage(), Rgba{0, 255, 0, 255});
+    EXPECT_EQ(AllPixels(image), (std::vector<uint32_t>{0x00FF00FF, 0xFF0000FF}));
+    QImage tiled = SolidBitmap(3, 1, 0x00000000);
+    FlattenOver(tiled, MakeBitmap(2, 1, {A, B}), Rgba{});
+    EXPECT_EQ(AllPixels(tiled), (std::vector<uint32_t>{A, B, A}));
+}
+
+TEST(ColourTest, SepiaGradientHitsItsStops) {
+    const uint8_t stops[3] = {0, 127, 255};
+    const Rgba colours[3] = {ColourToRgba(0x16120E), ColourToRgba(0x9F8360), ColourToRgba(0xF7F5F3)};
+    QImage image = MakeBitmap(3, 1, {0x000000FF, 0x7F7F7FFF, 0xFFFFFFFF});
+    Colorize(image, stops, colours, 3);
+    EXPECT_EQ(AllPixels(image), (std::vector<uint32_t>{0x16120EFF, 0x9F8360FF, 0xF7F5F3FF}));
+}
+
+TEST(ColourTest, GrayscaleAndHsbcg) {
+    QImage grey = SolidBitmap(1, 1, 0xFF0000FF);
+    Grayscale(grey);
+    EXPECT_EQ(PixelAt(grey, 0, 0), 0x4D4D4DFFu);
+
+    struct Case {
+        int h, s, b, c, g;
+        uint32_t in, expected;
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0x123456FF, 0x123456FF},
+        {0, -100, 0, 0, 0, 0xFF0000FF, 0x555555FF},
+        {180, 0, 0, 0, 0, 0xFF0000FF, 0x00AAAAFF},
+        {0, 0, 100, 0, 0, 0x102030FF, 0xFFFFFFFF},
+        {0, 0, 0, -100, 0, 0x102030FF, 0x808080FF},
+        {0, 0, 0, 0, 100, 0x404040FF, 0x808080FF},
+    };
+    for (const Case& c : cases) {
+        QImage image = SolidBitmap(1, 1, c.in);
+        AdjustHsbcg(image, c.h, c.s, c.b, c.c, c.g);
+        EXPECT_LE(pixtest::ChannelDistance(PixelAt(image, 0, 0), c.expected), 2) << std::hex << PixelAt(image, 0, 0);
+    }
+}
+
+TEST(FilterTest, BlurSpreadsAndSharpenSteepensAnEdge) {
+    std::vector<uint32_t> edge;
+    for (int i = 0; i < 20; ++i) edge.push_back(i < 10 ? 0x404040FF : 0xC0C0C0FF);
+    QImage blurred = MakeBitmap(20, 1, edge);
+    BoxBlurGaussian(blurred, 4);
+    EXPECT_GT(PixelAt(blurred, 9, 0) >> 24, 0x40u);
+    EXPECT_LT(PixelAt(blurred, 10, 0) >> 24, 0xC0u);
+    EXPECT_EQ(PixelAt(blurred, 0, 0), 0x404040FFu);
+
+    QImage sharpened = MakeBitmap(20, 1, edge);
+    Sharpen(sharpened, 100);
+    EXPECT_LT(PixelAt(sharpened, 9, 0) >> 24, 0x40u);
+    EXPECT_GT(PixelAt(sharpened, 10, 0) >> 24, 0xC0u);
+    EXPECT_EQ(PixelAt(sharpened, 0, 0), 0x404040FFu);
+}
+
+TEST(GeometryTest, RotateAnyHoldsTheWholePictureWithClearCorners) {
+    const QImage turned = RotateAny(SolidBitmap(20, 10, 0xFF0000FF), M_PI / 6, Filter::Bilinear);
+    EXPECT_EQ(turned.width(), static_cast<int>(std::lround(20 * std::cos(M_PI / 6) + 10 * std::sin(M_PI / 6))));
+    EXPECT_EQ(turned.height(), static_cast<int>(std::lround(20 * std::sin(M_PI / 6) + 10 * std::cos(M_PI / 6))));
+    EXPECT_EQ(PixelAt(turned, 0, 0) & 0xFF, 0u);
+    EXPECT_EQ(PixelAt(turned, turned.width() / 2, turned.height() / 2), 0xFF0000FFu);
+}
+
+TEST(GeometryTest, RoundedFrameClearsItsCornersAndDropShadowGrows) {
+    const QImage framed = RoundedFrame(SolidBitmap(10, 10, 0xFFFFFFFF), 3, Rgba{0, 0, 255, 255}, 6);
+    ASSERT_EQ(framed.size(), QSize(16, 16));
+    EXPECT_EQ(PixelAt(framed, 0, 0) & 0xFF, 0u);
+    EXPECT_EQ(PixelAt(framed, 8, 0), 0x0000FFFFu);
+    EXPECT_EQ(PixelAt(framed, 8, 8), 0xFFFFFFFFu);
+
+    const QImage shadowed = DropShadow(SolidBitmap(10, 10, 0xFFFFFFFF), 4, 2, 0, Rgba{0, 0, 0, 255});
+    ASSERT_EQ(shadowed.size(), QSize(14, 12));
+    EXPECT_EQ(PixelAt(shadowed, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(shadowed, 13, 11), 0x000000FFu);
+    EXPECT_EQ(PixelAt(shadowed, 13, 0) & 0xFF, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+#include "plain_image.h"
+
+#include <gtest/gtest.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "codecs.h"
+#include "picture_fixtures.h"
+#include "plain_image_object.h"
+#include "stream.h"
+#include "test_support.h"
+
+using pixtest::ChannelDistance;
+using pixtest::EncodeWithQt;
+using pixtest::MakeBitmap;
+using pixtest::PixelAt;
+using pixtest::SolidBitmap;
+using pixtest::Tags;
+using pixwright::LivePlainImages;
+using pixwright::NewPlainImage;
+
+namespace {
+
+struct ImageRelease {
+    void operator()(IPlainImage* image) const { image->Release(); }
+};
+using ImagePtr = std::unique_ptr<IPlainImage, ImageRelease>;
+
+ImagePtr NewImage() { return ImagePtr(NewPlainImage()); }
+
+StreamRef MemoryStream(const QByteArray& bytes) {
+    return StreamRef(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+}
+
+ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const char* type = "") {
+    ImagePtr image = NewImage();
+    StreamRef stream = MemoryStream(bytes);
+    StreamRef sideStream = side ? MemoryStream(*side) : StreamRef();
+    EXPECT_TRUE(image->Load(stream.get(), sideStream.get(), type));
+    return image;
+}
+
+QByteArray Saved(IPlainImage* image, const char* type) {
+    StreamRef out(CreateMemoryStream());
+    if (!image->Save(out.get(), type)) return QByteArray();
+    out->Seek(0, SeekOrigin::Begin, nullptr);
+    std::vector<uint8_t> bytes;
+    ReadAll(out.get(), bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The decoded picture of an image, through the library's own save as PNG.
+QImage Picture(IPlainImage* image) { return QImage::fromData(Saved(image, "png"), "png"); }
+
+// Four quadrants: red, green / blue, white.
+QImage Quadrants(int width, int height) {
+    QImage image = SolidBitmap(width, height, 0xFFFFFFFF);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = y < height / 2 ? (x < width / 2 ? 0xFF0000FF : 0x00FF00FF) : (x < width / 2 ? 0x0000FFFF : 0xFFFFFFFF);
+            uint8_t* p = image.scanLine(y) + x * 4;
+            p[0] = colour >> 24;
+            p[1] = (colour >> 16) & 0xFF;
+            p[2] = (colour >> 8) & 0xFF;
+            p[3] = 0xFF;
+        }
+    return image;
+}
+
+TEST(PlainImageFormatsTest, EveryWritableFormatRoundTrips) {
+    for (const char* type : {"jpg", ".JPG", "jpeg", "png", ".png", "gif", "bmp", "dib", "tif", "TIFF", "ico"}) {
+        ImagePtr image = NewImage();
+        ASSERT_TRUE(image->CreateFilled(8, 6, 0xFF2040));
+        const QByteArray bytes = Saved(image.get(), type);
+        ASSERT_FALSE(bytes.isEmpty()) << type;
+        ImagePtr back = Loaded(bytes, nullptr, type);
+        EXPECT_EQ(back->GetWidth(), 8) << type;
+        EXPECT_EQ(back->GetHeight(), 6) << type;
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(back.get()), 4, 3), 0xFF2040FF), 6) << type;
+    }
+}
+
+TEST(PlainImageFormatsTest, PicturesOfOtherWritersLoad) {
+    const QImage source = SolidBitmap(12, 10, 0x3366CCFF);
+    for (const char* format : {"jpg", "png", "bmp", "tiff", "ico"}) {
+        ImagePtr image = Loaded(EncodeWithQt(source, format));
+        EXPECT_EQ(image->GetWidth(), 12) << format;
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 6, 5), 0x3366CCFF), 8) << format;
+    }
+}
+
+TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
+    ImagePtr image = Loaded(pixtest::MakePsd(30, 20, 0x10C040), nullptr, "psd");
+    EXPECT_EQ(image->GetWidth(), 30);
+    EXPECT_EQ(image->GetHeight(), 20);
+    EXPECT_EQ(PixelAt(Picture(image.get()), 15, 10), 0x10C040FFu);
+    StreamRef out(CreateMemoryStream());
+    EXPECT_FALSE(image->Save(out.get(), ".psd"));
+}
+
+TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
+    for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
+        ImagePtr image = Loaded(file);
+        EXPECT_EQ(image->GetWidth(), 100);
+        EXPECT_EQ(image->GetHeight(), 50);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 50, 25), 0xFF0000FF), 8);
+    }
+}
+
+TEST(PlainImageFormatsTest, ContentDecidesAndReadOnlyTypesAreNotWritten) {
+    ImagePtr image = Loaded(EncodeWithQt(SolidBitmap(3, 2, 0x00FF00FF), "png"), nullptr, "jpg");
+    EXPECT_EQ(image->GetWidth(), 3);
+    for (const char* type : {"wmf", "emf", "psd", "", "txt"}) {
+        StreamRef out(CreateMemoryStream());
+        EXPECT_FALSE(image->Save(out.get(), type)) << type;
+    }
+    EXPECT_FALSE(image->Save(nullptr, "png"));
+}
+
+QByteArray GifOf(const QImage& source) {
+    ImagePtr image = Loaded(EncodeWithQt(source, "png"));
+    return Saved(image.get(), "gif");
+}
+
+TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
+    const QImage source = Quadrants(64, 48);
+    std::vector<std::pair<const char*, QByteArray>> files = {
+        {"jpg", EncodeWithQt(source, "jpg")}, {"png", EncodeWithQt(source, "png")}, {"gif", GifOf(source)},
+        {"bmp", EncodeWithQt(source, "bmp")}, {"tif", EncodeWithQt(source, "tiff")}, {"ico", EncodeWithQt(source, "ico")},
+        {"wmf", pixtest::MakeWmf()},          {"emf", pixtest::MakeEmf()},
+        {"psd", pixtest::MakePsd(64, 48, 0x336699)},
+    };
+    for (const auto& [type, bytes] : files) {
+        for (qsizetype length : {qsizetype{0}, qsizetype{12}, bytes.size() / 2}) {
+            ImagePtr image = NewImage();
+            StreamRef stream = MemoryStream(bytes.left(length));
+            const bool loaded = image->Load(stream.get(), nullptr, type);
+            const bool decoded = loaded && image->Grayscale();
+            EXPECT_FALSE(decoded) << type << " cut to " << length;
+            EXPECT_FALSE(image->Rotate90()) << type;
+            EXPECT_EQ(image->GetWidth(), 0) << type;
+        }
+        // Bytes overwritten in the middle: whatever comes out, nothing crashes.
+        QByteArray garbled = bytes;
+        for (qsizetype i = garbled.size() / 3; i < garbled.size() / 3 + 40 && i < garbled.size(); ++i) garbled[i] = static_cast<char>(0xA5 ^ i);
+        ImagePtr image = NewImage();
+        StreamRef stream = MemoryStream(garbled);
+        if (image->Load(stream.get(), nullptr, type)) image->ResizeKeepAspect(10, 10, 1);
+    }
+}
+
+TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
+    QByteArray jpeg = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "jpg");
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    for (int i : {5, 6, 7, 8}) jpeg[frame + i] = static_cast<char>(0xFD);  // 65021 x 65021
+    QByteArray bmp = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "bmp");
+    for (int i : {18, 19, 20}) bmp[i] = static_cast<char>(0xFF);
+    bmp[21] = 0x7F;  // 2^31 - 1 wide
+    for (const QByteArray& bytes : {jpeg, bmp}) {
+        ImagePtr image = NewImage();
+        StreamRef stream = MemoryStream(bytes);
+        EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
+        EXPECT_EQ(image->GetWidth(), 0);
+    }
+}
+
+TEST(PlainImageTest, LoadReadsTheHeaderOnly) {
+    // A JPEG whose compressed data is destroyed still tells its size and tags; its pixels fail.
+    QByteArray bytes = pixtest::WithTags(EncodeWithQt(Quadrants(64, 48), "jpg"), Tags{std::nullopt, std::nullopt, {{"Exif.Image.Make", "Canon"}}});
+    const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
+    ASSERT_GT(scan, 0);
+    bytes.truncate(scan + 20);
+    ImagePtr image = Loaded(bytes);
+    EXPECT_EQ(image->GetWidth(), 64);
+    EXPECT_EQ(image->GetHeight(), 48);
+    EXPECT_STREQ(image->GetExifTag(271), "Canon");
+    EXPECT_FALSE(image->Grayscale());
+    EXPECT_EQ(image->GetWidth(), 0);
+    StreamRef out(CreateMemoryStream());
+    EXPECT_FALSE(image->Save(out.get(), "jpg"));
+}
+
+TEST(PlainImageTest, EveryOrientationIsApplied) {
+    // The quadrant shown top-left, by orientation.
+    const uint32_t topLeft[9] = {0, 0xFF0000FF, 0x00FF00FF, 0xFFFFFFFF, 0x0000FFFF, 0xFF0000FF, 0x0000FFFF, 0xFFFFFFFF, 0x00FF00FF};
+    const QByteArray plain = EncodeWithQt(Quadrants(64, 32), "jpg");
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        ImagePtr image = Loaded(pixtest::WithTags(plain, Tags{orientation, std::nullopt, {}}));
+        const bool turned = orientation >= 5;
+        EXPECT_EQ(image->GetWidth(), turned ? 32 : 64) << orientation;
+        EXPECT_EQ(image->GetHeight(), turned ? 64 : 32) << orientation;
+        const QImage picture = Picture(image.get());
+        EXPECT_LE(ChannelDistance(PixelAt(picture, 4, 4), topLeft[orientation]), 40) << orientation;
+    }
+}
+
+TEST(PlainImageTest, SideFileSuppliesOnlyWhatThePictureLacks) {
+    const QImage source = Quadrants(40, 20);
+    const QByteArray png = EncodeWithQt(source, "png");
+    const QByteArray turnRight = pixtest::MakeSideFile(Tags{6, std::nullopt, {}});
+    ImagePtr sideTurned = Loaded(png, &turnRight);
+    EXPECT_EQ(sideTurned->GetWidth(), 20);
+    EXPECT_EQ(PixelAt(Picture(sideTurned.get()), 2, 2), 0x0000FFFFu);
+
+    const QByteArray ownUpright = pixtest::WithTags(EncodeWithQt(source, "jpg"), Tags{1, std::nullopt, {}});
+    EXPECT_EQ(Loaded(ownUpright, &turnRight)->GetWidth(), 40);
+
+    const QByteArray levels = pixtest::MakeSideFile(Tags{8, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
+    ImagePtr stretched = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(8, 8, 0x404040FF), "jpg"), Tags{1, std::nullopt, {}}), &levels);
+    EXPECT_EQ(stretched->GetWidth(), 8);
+    EXPECT_LE(ChannelDistance(PixelAt(Picture(stretched.get()), 4, 4), 0x808080FF), 4);
+
+    const QByteArray garbage("not a picture at all");
+    EXPECT_EQ(Loaded(png, &garbage)->GetWidth(), 40);
+    // Tags in a side file whose picture cannot be read are not taken either.
+    QByteArray broken = turnRight;
+    const qsizetype frame = broken.indexOf("\xFF\xC0");
+    ASSERT_GT(frame, 0);
+    broken.truncate(frame + 3);
+    EXPECT_EQ(Loaded(png, &broken)->GetWidth(), 40);
+}
+
+TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
+    struct Case {
+        std::vector<uint32_t> levels;
+        uint32_t expected;
+    } cases[] = {
+        {{0, 255, 128, 255, 128, 255}, 0x604020FF},  // what cameras write for YCbCr data
+        {{0, 0, 0, 0, 0, 0}, 0x604020FF},
+        {{0, 192, 0, 128, 0, 64}, 0x808080FF},
+        {{200, 100, 0, 128, 64, 64}, 0x608020FF},
+    };
+    const QByteArray plain = EncodeWithQt(SolidBitmap(8, 8, 0x604020FF), "png");
+    for (const Case& c : cases) {
+        const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, c.levels, {}});
+        ImagePtr image = Loaded(plain, &side);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 3, 3), c.expected), 2) << c.levels[0] << "," << c.levels[1];
+    }
+}
+
+TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
+    // Cameras write the YCbCr reference values into the picture itself; a side file's levels
+    // then do not apply either, since the picture has the tag.
+    const QByteArray camera = pixtest::WithTags(EncodeWithQt(SolidBitmap(16, 16, 0x604020FF), "jpg"),
+                                                Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
+    const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
+    for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
+        ImagePtr image = Loaded(camera, sideFile);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
+    }
+}
+
+TEST(PlainImageTest, SavedPicturesCarryNoOrientation) {
+    ImagePtr image = Loaded(pixtest::WithTags(EncodeWithQt(Quadrants(16, 8), "jpg"), Tags{6, std::nullopt, {{"Exif.Image.Make", "Nikon"}}}));
+    const QByteArray saved = Saved(image.get(), "jpg");
+    ImagePtr back = Loaded(saved);
+    EXPECT_EQ(back->GetWidth(), 8);
+    EXPECT_STREQ(back->GetExifTag(274), "");
+}
+
+TEST(PlainImageTest, ExifTextsAreReadable) {
+    const Tags tags{std::nullopt, std::nullopt, {
+        {"Exif.Photo.ExposureTime", "1/250"}, {"Exif.Photo.FNumber", "56/10"}, {"Exif.Photo.FocalLength", "50/1"},
+        {"Exif.Photo.ISOSpeedRatings", "200"}, {"Exif.Photo.Flash", "25"}, {"Exif.Photo.DateTimeOriginal", "2024:05:17 14:03:22"},
+        {"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "EOS 5D"}, {"Exif.Photo.ApertureValue", "5/1"},
+        {"Exif.Photo.UserComment", "charset=Ascii Sunset"},
+    }};
+    ImagePtr image = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "jpg"), tags));
+    struct Case {
+        int tag;
+        const char* text;
+    } cases[] = {
+        {33434, "1/250"}, {37377, "1/250"}, {33437, "5.6"}, {37378, "5.7"}, {37386, "50 mm"}, {34855, "200"},
+        {37385, "Yes"}, {36867, "2024-05-17 14:03:22"}, {271, "Canon"}, {272, "EOS 5D"}, {37510, "Sunset"}, {305, ""}, {0, ""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(image->GetExifTag(c.tag), c.text) << c.tag;
+    EXPECT_STREQ(NewImage()->GetExifTag(271), "");
+}
+
+TEST(PlainImageTest, ExposureAndDecimalFormats) {
+    struct Case {
+        double seconds;
+        const char* text;
+    } cases[] = {{1.0 / 250, "1/250"}, {1.0, "1"}, {8.0, "8"}, {0.4, "0.4"}, {1.0 / 3, "1/3"}, {2.5, "2.5"}, {0.0, ""}};
+    for (const Case& c : cases) EXPECT_EQ(pixwright::FormatExposure(c.seconds), c.text) << c.seconds;
+}
+
+TEST(PlainImageTest, JpegScaleStaysAtLeastAtTheRequest) {
+    struct Case {
+        int minWidth, minHeight, denominator;
+    } cases[] = {{0, 0, 1}, {3200, 2400, 1}, {2000, 1500, 2}, {1000, 750, 4}, {1001, 750, 2}, {320, 240, 8}, {500, 375, 8}, {501, 1, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pixwright::JpegScaleDenominator(4000, 3000, c.minWidth, c.minHeight), c.denominator) << c.minWidth;
+}
+
+TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
+    ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
+    ASSERT_TRUE(image->ResizeCut(40, 40));
+    const QImage picture = Picture(image.get());
+    ASSERT_EQ(picture.size(), QSize(40, 40));
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 5, 5), 0xFF0000FF), 12);
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 34, 34), 0xFFFFFFFF), 12);
+}
+
+TEST(PlainImageOperationsTest, ResultSizes) {
+    struct Case {
+        const char* name;
+        bool (*run)(IPlainImage*);
+        int width, height;
+    } cases[] = {
+        {"fit", [](IPlainImage* i) { return i->ResizeKeepAspect(20, 20, 1); }, 20, 15},
+        {"stretch", [](IPlainImage* i) { return i->ResizeKeepAspect(20, 20, 0); }, 20, 20},
+        {"enlarge", [](IPlainImage* i) { return i->ResizeKeepAspect(80, 80, 1); }, 80, 60},
+        {"cut", [](IPlainImage* i) { return i->ResizeCut(10, 25); }, 10, 25},
+        {"canvas", [](IPlainImage* i) { return i->ResizeCanvas(10, -5, 4, 0); }, 50, 25},
+        {"border", [](IPlainImage* i) { return i->Border(3, 0xFF0000, 0); }, 46, 36},
+        {"inner border", [](IPlainImage* i) { return i->Border(3, 0xFF0000, 1); }, 40, 30},
+        {"rounded", [](IPlainImage* i) { return i->RoundedBorder(3, 0xFF0000, 0); }, 46, 36},
+        {"shadow", [](IPlainImage* i) { return i->DropShadow(5, -2, 4, 0); }, 49, 38},
+        {"quarter", [](IPlainImage* i) { return i->Rotate(M_PI / 2); }, 30, 40},
+        {"back quarter", [](IPlainImage* i) { return i->Rotate(-M_PI / 2); }, 30, 40},
+        {"half", [](IPlainImage* i) { return i->Rotate(M_PI); }, 40, 30},
+        {"90", [](IPlainImage* i) { return i->Rotate90(); }, 30, 40},
+        {"270", [](IPlainImage* i) { return i->Rotate270(); }, 30, 40},
+    };
+    for (const Case& c : cases) {
+        ImagePtr image = NewImage();
+        ASSERT_TRUE(image->CreateFilled(40, 30, 0x00FF00));
+        EXPECT_TRUE(c.run(image.get())) << c.name;
+        EXPECT_EQ(image->GetWidth(), c.width) << c.name;
+        EXPECT_EQ(image->GetHeight(), c.height) << c.name;
+    }
+}
+
+TEST(PlainImageOperationsTest, RefusedArgumentsChangeNothing) {
+    ImagePtr image = NewImage();
+    ASSERT_TRUE(image->CreateFilled(40, 30, 0));
+    EXPECT_FALSE(image->ResizeKeepAspect(0, 10, 1));
+    EXPECT_FALSE(image->ResizeCut(10, -1));
+    EXPECT_FALSE(image->Border(0, 0, 0));
+    EXPECT_FALSE(image->Border(1001, 0, 0));
+    EXPECT_FALSE(image->ResizeCanvas(-40, 0, 4, 0));
+    EXPECT_FALSE(image->Rotate(NAN));
+    EXPECT_FALSE(image->AddImage("/no/such/picture.png", 0, 0, 0, 1, 0));
+    const uint8_t descending[2] = {200, 100};
+    const int colours[2] = {0, 0};
+    EXPECT_FALSE(image->Colorize(descending, colours, 2));
+    EXPECT_FALSE(image->CreateFilled(0, 5, 0));
+    EXPECT_EQ(image->GetWidth(), 40);
+    EXPECT_EQ(image->GetHeight(), 30);
+}
+
+TEST(PlainImageOperationsTest, EmptyImageFailsEveryOperation) {
+    ImagePtr image = NewImage();
+    StreamRef out(CreateMemoryStream());
+    const PlainPoint at{0, 0};
+    const PlainFont font{"Arial", 4, 12};
+    EXPECT_FALSE(image->Save(out.get(), "jpg"));
+    EXPECT_FALSE(image->ResizeKeepAspect(10, 10, 1));
+    EXPECT_FALSE(image->Rotate(1.0));
+    EXPECT_FALSE(image->Grayscale());
+    EXPECT_FALSE(image->AutoLevels());
+    EXPECT_FALSE(image->TextOut(font, "x", &at, 0));
+    EXPECT_FALSE(image->SetBgColor(0));
+    EXPECT_EQ(image->GetWidth(), 0);
+    EXPECT_EQ(image->GetSize().Height, 0);
+}
+
+TEST(PlainImageOperationsTest, ColoursIgnoreTheTopByte) {
+    ImagePtr image = NewImage();
+    ASSERT_TRUE(image->CreateFilled(10, 10, static_cast<int>(0xFF00FF00)));
+    ASSERT_TRUE(image->Border(2, static_cast<int>(0x80FF0000), 0));
+    const QImage picture = Picture(image.get());
+    EXPECT_EQ(PixelAt(picture, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(PixelAt(picture, 7, 7), 0x00FF00FFu);
+}
+
+TEST(PlainImageOperationsTest, BackgroundFillsUncoveredCornersAndTransparencySavesWhite) {
+    ImagePtr image = NewImage();
+    ASSERT_TRUE(image->CreateFilled(40, 40, 0xFF0000));
+    ASSERT_TRUE(image->Rotate(M_PI / 4));
+    EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0) & 0xFF, 0u);
+    ImagePtr jpeg = Loaded(Saved(image.get(), "jpg"));
+    EXPECT_LE(ChannelDistance(PixelAt(Picture(jpeg.get()), 1, 1), 0xFFFFFFFF), 8);
+    ASSERT_TRUE(image->SetBgColor(0x0000FF));
+    EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0), 0x0000FFFFu);
+}
+
+TEST(PlainImageOperationsTest, PicturesAreDrawnWhereTheirPositionSays) {
+    qvtest::TempFolder folder;
+    const std::string stamp = folder / "stamp.png";
+    qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "png").toStdString());
+    ImagePtr image = NewImage();
+    ASSERT_TRUE(image->CreateFilled(20, 20, 0));
+    ASSERT_TRUE(image->AddImage(stamp.c_str(), 1, 2, 8, 1, 0));
+    ASSERT_TRUE(image->AddWatermark(stamp.c_str(), 0, 50));
+    const QImage picture = Picture(image.get());
+    EXPECT_EQ(PixelAt(picture, 15, 14), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(picture, 14, 14), 0x000000FFu);
+    EXPECT_EQ(PixelAt(picture, 19, 19), 0x000000FFu);
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 1, 1), 0x7F7F7FFF), 1);
+    EXPECT_EQ(PixelAt(picture, 4, 4), 0x000000FFu);
+
+    ASSERT_TRUE(image->ImageBorder(stamp.c_str(), 5, 4));
+    EXPECT_EQ(image->GetWidth(), 30);
+    EXPECT_EQ(image->GetHeight(), 28);
+    EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0), 0xFFFFFFFFu);
+}
+
+TEST(PlainImageOperationsTest, BitBlitDrawsAnotherImage) {
+    ImagePtr canvas = NewImage();
+    ImagePtr dot = NewImage();
+    ASSERT_TRUE(canvas->CreateFilled(10, 10, 0));
+    ASSERT_TRUE(dot->CreateFilled(2, 2, 0xFFFFFF));
+    const PlainPoint at{3, 4};
+    ASSERT_TRUE(canvas->BitBlit(dot.get(), &at, 1.0));
+    const QImage picture = Picture(canvas.get());
+    EXPECT_EQ(PixelAt(picture, 3, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(picture, 4, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(picture, 5, 5), 0x000000FFu);
+    EXPECT_FALSE(canvas->BitBlit(nullptr, &at, 1.0));
+}
+
+int CountPixels(const QImage& picture, QRect area, bool (*test)(uint32_t)) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += test(PixelAt(picture, x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorner) {
+    ImagePtr image = NewImage();
+    ASSERT_TRUE(image->CreateFilled(200, 100, 0xFFFFFF));
+    const PlainFont bottomRight{"Arial", 8, 16};
+    const PlainPoint at{100, 50};
+    ASSERT_TRUE(image->TextOut(bottomRight, "Hello", &at, 0xFF0000));
+    QImage picture = Picture(image.get());
+    auto reddish = [](uint32_t p) { return (p >> 24) > 0xC0 && ((p >> 16) & 0xFF) < 0x80; };
+    EXPECT_GT(CountPixels(picture, QRect(40, 20, 61, 31), reddish), 20);
+    EXPECT_EQ(CountPixels(picture, QRect(101, 0, 99, 100), reddish), 0);
+    EXPECT_EQ(CountPixels(picture, QRect(0, 51, 200, 49), reddish), 0);
+
+    // A negative size, as scripts give it, draws the same text.
+    ImagePtr negative = NewImage();
+    ASSERT_TRUE(negative->CreateFilled(200, 100, 0xFFFFFF));
+    const PlainFont negativeSize{"Arial", 8, -16};
+    ASSERT_TRUE(negative->TextOut(negativeSize, "Hello", &at, 0xFF0000));
+    EXPECT_EQ(Picture(negative.get()), picture);
+
+    ASSERT_TRUE(image->CreateFilled(200, 100, 0xFFFFFF));
+    const PlainFont topLeft{"Verdana", 0, 12};
+    ASSERT_TRUE(image->AddTextWatermark("Mark", topLeft, 0, 0x0000FF));
+    picture = Picture(image.get());
+    auto bluish = [](uint32_t p) { return ((p >> 8) & 0xFF) > 0xC0 && (p >> 24) < 0x80; };
+    EXPECT_GT(CountPixels(picture, QRect(0, 0, 100, 50), bluish), 10);
+    EXPECT_EQ(CountPixels(picture, QRect(100, 50, 100, 50), bluish), 0);
+}
+
+TEST(PlainImageLifetimeTest, WorkingImageSharesAndEveryReferenceFrees) {
+    const int before = LivePlainImages();
+    IPlainImage* image = NewPlainImage();
+    ASSERT_TRUE(image->CreateFilled(4, 4, 0));
+    IPlainImage* working = image->GetWorkingImage();
+    EXPECT_EQ(working, image);
+    ASSERT_TRUE(working->Rotate90());
+    EXPECT_EQ(working->Release(), 1);
+    EXPECT_EQ(LivePlainImages(), before + 1);
+    EXPECT_EQ(image->Release(), 0);
+    EXPECT_EQ(LivePlainImages(), before);
+}
+
+TEST(PlainImageLifetimeTest, LoadFromBufferShrinksToTheGivenSize) {
+    ImagePtr image = NewImage();
+    StreamRef stream = MemoryStream(EncodeWithQt(Quadrants(300, 200), "png"));
+    const int size[2] = {60, 60};
+    ASSERT_TRUE(image->LoadFromBuffer(stream.get(), nullptr, "png", size));
+    EXPECT_EQ(image->GetWidth(), 60);
+    EXPECT_EQ(image->GetHeight(), 40);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Text drawn with Qt's font engine; fontconfig substitutes faces that are not installed.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include "bitmap.h"
+#include "plain_image.h"
+
+namespace pixwright {
+
+// Fonts need a QGuiApplication in the process.
+bool FontsAvailable();
+// The size of the text block (lines broken at "\n").
+QSize MeasureText(const PlainFont& font, const QString& text);
+// Draws the block with its top-left corner at topLeft; lines are aligned by the font's column.
+void DrawTextBlock(QImage& image, const PlainFont& font, const QString& text, QPoint topLeft, Rgba colour, int opacity);
+
+}  // namespace pixwright
