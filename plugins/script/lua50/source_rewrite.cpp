@@ -222,7 +222,11 @@ std::string RewriteSource(std::string_view source) {
     ForInRewriter(source, tokens, edits).Rewrite();
     if (edits.empty()) return std::string(source);
 
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.position < b.position; });
+    // An insertion goes before a replacement at the same place ("in[[" gets its helper call
+    // before the bracket's new level).
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.position != b.position ? a.position < b.position : a.length < b.length;
+    });
     std::string result;
     result.reserve(source.size() + edits.size() * 10);
     size_t copied = 0;

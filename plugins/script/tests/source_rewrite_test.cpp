@@ -31,6 +31,7 @@ TEST(SourceRewrite, WrapsGenericForListsAndRelevelsNestedLongBrackets) {
         {"#!/usr/bin/lua\nx = 1", "\nx = 1"},
         {"x = [[never closed [[", "x = [[never closed [["},
         {"forx in t do end", "forx in t do end"},
+        {"for k in[[a [[b]] ]]do end", "for k in _FORIN([=[a [[b]] ]=])do end"},
     };
     for (const Case& c : cases) EXPECT_EQ(lua50::RewriteSource(c.source), c.expected) << c.source;
 }
