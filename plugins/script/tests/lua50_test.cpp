@@ -1,7 +1,12 @@
 // The Lua 5.0 layer as album scripts meet it: each case runs a script that sets `result`.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+
 #include "engine_fixture.h"
+#include "paths.h"
+#include "process.h"
 
 namespace {
 
@@ -89,9 +94,29 @@ TEST_F(Lua50Test, OtherLibrariesOpenAsFiveZeroOpenedThem) {
         {"math.mod and string.gfind",
          "LoadMath() LoadStrings() s = '' for w in string.gfind('a b c', '%a') do s = s .. w end result = math.mod(7, 3) .. s", "1abc"},
         {"os comes with io", "LoadIO() LoadBase() result = type(os.time) .. type(io.open)", "functionfunction"},
-        {"numbers print in the C locale", "LoadBase() result = tostring(2.5) .. tonumber('0.25')", "2.50.25"},
     };
     for (const ScriptCase& c : cases) Check(c);
+}
+
+TEST_F(Lua50Test, NumbersReadAndPrintInTheCLocaleWhateverTheUsersLocale) {
+    // A locale with a decimal comma, built for the test.
+    std::string locales = temp / "locales";
+    qv::CreateFolders(locales);
+    qv::RunProgram("localedef", {"-i", "de_DE", "-c", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
+    tessary_test::ScopedEnv path("LOCPATH", locales);
+    state.reset();
+    if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    char printed[8];
+    snprintf(printed, sizeof printed, "%.1f", 2.5);
+    EXPECT_STREQ(printed, "2,5");
+
+    state = std::make_unique<tessary::ScriptState>(run);
+    ASSERT_TRUE(state->Protected(tessary::RegisterHostGlobals));
+    EXPECT_TRUE(Run("LoadBase() result = tostring(2.5) .. '|' .. tonumber('0.25') .. '|' .. 1.5 * 2 .. '|' .. 0.5"))
+        << Log();
+    EXPECT_EQ(Global("result"), "2.5|0.25|3|0.5");
+    state.reset();
+    setlocale(LC_ALL, "C");
 }
 
 TEST_F(Lua50Test, ScriptErrorOutputGoesToTheLog) {
