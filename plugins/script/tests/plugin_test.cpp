@@ -229,7 +229,7 @@ TEST_F(PluginTest, ParametersRunThroughTheManager) {
 }
 
 TEST_F(PluginTest, TemplateListsFromTwoThreadsAtOnce) {
-    for (int i = 0; i < 8; ++i) Script("t" + std::to_string(i) + ".lua", Describing("T" + std::to_string(i)));
+    for (char digit = '0'; digit < '8'; ++digit) Script(std::string("t") + digit + ".lua", Describing(std::string("T") + digit));
     Script("broken.lua", "x = = 1");
     IAlbumTemplateManager* manager = Manager();
     std::map<std::string, int> lists[2];
