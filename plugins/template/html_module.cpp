@@ -6,7 +6,7 @@
 #include "guarded.h"
 #include "paths.h"
 #include "result_codes.h"
-#include "shell_open.h"
+#include "process.h"
 
 namespace qv::tmpl {
 

@@ -14,7 +14,7 @@
 #include "paths.h"
 #include "registry.h"
 #include "result_codes.h"
-#include "shell_open.h"
+#include "process.h"
 #include "template_page.h"
 #include "text.h"
 #include "user_prompt.h"

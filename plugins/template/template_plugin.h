@@ -8,7 +8,6 @@
 //                           (HTMLQVParamInfo, TemplatePage)
 //   template_page.h         loading a page file into the XML document model
 //   tokenizer.h, expression.h  the template language
-//   shell_open.h            opening documents and web addresses with the desktop
 #pragma once
 
 #include "html_module.h"

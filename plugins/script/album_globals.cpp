@@ -1,0 +1,129 @@
+#include <cstdint>
+
+#include "file_tools.h"
+#include "lua_guard.h"
+#include "lua_numbers.h"
+#include "paths.h"
+#include "result_codes.h"
+#include "script_checks.h"
+#include "script_globals.h"
+#include "text.h"
+
+namespace tessary {
+
+namespace {
+
+// The host's output path of a name that a script gave, or nothing (with a message) for a name
+// that would lead outside the album. The empty name is the album folder itself when allowed.
+std::optional<std::string> OutputPath(lua_State* L, const char* function, const std::string& name, bool albumFolder) {
+    std::optional<std::string> confined = qv::ConfinedName(name);
+    if (!confined && !(albumFolder && name.empty())) {
+        ReportScriptMessage(L, std::string("error: '") + function + "' : the name '" + name +
+                                   "' leads outside the album");
+        return std::nullopt;
+    }
+    ScriptRun& run = RunOf(L);
+    if (!run.Host) return std::nullopt;
+    qv_string* path = run.Host->GetOutputPath(qv_string(confined ? confined->c_str() : ""));
+    if (!path) return std::nullopt;
+    return path->str();
+}
+
+std::string ArgumentText(lua_State* L, int index) {
+    return TextArg(L, index).value_or(std::string());
+}
+
+int GetImgCount(lua_State* L) {
+    CheckArgCount(L, "GetImgCount", 0);
+    lua_pushnumber(L, RunOf(L).PictureList.size());
+    return 1;
+}
+
+int Abs(lua_State* L) {
+    if (!CheckArgCount(L, "Abs", 1) || !CheckNumberArg(L, "Abs", 1)) return 0;
+    lua_pushnumber(L, ColorArg(L, 1));
+    return 1;
+}
+
+// The last number and the last text among the arguments, looking from the end, become the
+// progress; the answer tells whether the user cancelled.
+int CheckAbort(lua_State* L) {
+    ScriptRun& run = RunOf(L);
+    for (int i = lua_gettop(L); i >= 1; --i) {
+        if (lua_type(L, i) == LUA_TNUMBER) run.ProgressValue = IntegerArg(L, i);
+        else if (lua_type(L, i) == LUA_TSTRING) run.ProgressText = lua_tostring(L, i);
+    }
+    bool cancelled = run.Host && run.Host->SetProgress(run.ProgressValue, run.ProgressText.c_str());
+    if (cancelled) run.Cancelled = true;
+    lua_pushboolean(L, cancelled);
+    return 1;
+}
+
+int CopyDir(lua_State* L) {
+    if (!CheckArgCount(L, "CopyDir", 2)) return 0;
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
+    std::optional<std::string> target = OutputPath(L, "CopyDir", ArgumentText(L, 2), true);
+    if (!target) return 0;
+    if (CopyFolderTree(source, *target, true) == QV_E_INVALID_PARAMETER) {
+        ReportScriptMessage(L, "error: 'CopyDir' : cannot copy a folder into itself");
+    }
+    return 0;
+}
+
+int CopyFileGlobal(lua_State* L) {
+    if (!CheckArgCount(L, "CopyFile", 2)) return 0;
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
+    std::optional<std::string> target = OutputPath(L, "CopyFile", ArgumentText(L, 2), false);
+    if (target) CopyOneFile(source, *target, true);
+    return 0;
+}
+
+int CopyFileFull(lua_State* L) {
+    if (!CheckArgCount(L, "CopyFileFull", 2)) return 0;
+    std::string source = qv::NormaliseSeparators(ArgumentText(L, 1));
+    std::optional<std::string> target = OutputPath(L, "CopyFileFull", ArgumentText(L, 2), false);
+    if (target) CopyOneFile(source, *target, true);
+    return 0;
+}
+
+// Integer division truncated toward zero, the remainder taking the sign of the dividend; the
+// third argument chooses the quotient (not 0) or the remainder (0).
+int Div(lua_State* L) {
+    if (!CheckArgCount(L, "div", 3)) return 0;
+    for (int i = 1; i <= 3; ++i) {
+        if (!CheckNumberArg(L, "div", i)) return 0;
+    }
+    int64_t dividend = IntegerArg(L, 1);
+    int64_t divisor = IntegerArg(L, 2);
+    if (divisor == 0) {
+        ReportScriptMessage(L, "error: 'div' : division by zero");
+        return 0;
+    }
+    // In 64 bits, INT_MIN / -1 is an ordinary quotient.
+    lua_pushnumber(L, static_cast<lua_Number>(IntegerArg(L, 3) != 0 ? dividend / divisor : dividend % divisor));
+    return 1;
+}
+
+int StrToInt(lua_State* L) {
+    CheckArgCount(L, "StrToInt", 1);
+    std::optional<std::string> text = lua_isstring(L, 1) ? TextArg(L, 1) : std::nullopt;
+    lua_pushnumber(L, text ? qv::AtoI(*text) : 0);
+    return 1;
+}
+
+}  // namespace
+
+void RegisterAlbumGlobals(lua_State* L) {
+    static const luaL_Reg globals[] = {
+        {"GetImgCount", Guarded<GetImgCount>}, {"Abs", Guarded<Abs>},
+        {"CheckAbort", Guarded<CheckAbort>},   {"CopyDir", Guarded<CopyDir>},
+        {"CopyFile", Guarded<CopyFileGlobal>}, {"CopyFileFull", Guarded<CopyFileFull>},
+        {"div", Guarded<Div>},                 {"StrToInt", Guarded<StrToInt>},
+        {nullptr, nullptr},
+    };
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    luaL_register(L, nullptr, globals);
+    lua_pop(L, 1);
+}
+
+}  // namespace tessary

@@ -1,0 +1,1 @@
+for k, v in t do print(k, v) end

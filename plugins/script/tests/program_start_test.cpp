@@ -1,0 +1,89 @@
+// Scripts starting programs and loading native modules: the e-mail sender and the module live in
+// the test program's folder, as they live in the host program's.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "paths.h"
+#include "script_host.h"
+#include "script_run.h"
+#include "tessary_test_support.h"
+
+namespace {
+
+using tessary_test::FileText;
+
+// What the stand-in e-mail sender recorded: its working folder, then each argument.
+std::vector<std::string> WaitForRecord(const std::string& path) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!qvtest::Exists(path) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<std::string> fields;
+    std::string record = FileText(path);
+    for (size_t start = 0, end; (end = record.find('\0', start)) != std::string::npos; start = end + 1) {
+        fields.push_back(record.substr(start, end - start));
+    }
+    return fields;
+}
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    int Generate(const std::string& body) {
+        script = tessary_test::WriteScript(templates, "album.lua", "function GenerateAlbum()\n" + body + "\nend");
+        return tessary::RunGenerateAlbum(script, &host);
+    }
+    std::string Log() const { return FileText(tessary::ScriptLogPath(script)); }
+
+    tessary_test::ShellOpenRecorder shell;
+    qvtest::TempFolder templates;
+    qvtest::TempFolder album;
+    tessary_test::FakeHost host{album.path()};
+    std::string script;
+};
+
+TEST_F(ProgramStartTest, LaunchEmlStartsTheMailerOnTheFilesText) {
+    tessary_test::ScopedEnv output("PROBE_OUTPUT", album / "record");
+    std::string commandFile = album / "mail.txt";
+    // The file is still open when LaunchEml reads it: what was written must already be there.
+    EXPECT_EQ(Generate("LoadIO() local f = io.open('" + commandFile + "', 'w')\n"
+                       "f:write('-l -s \"My album\" \"C:\\\\Album\\\\index.html\" $HOME;x\\r\\n')\n"
+                       "LaunchEml('" + commandFile + "')"),
+              0)
+        << Log();
+    std::vector<std::string> record = WaitForRecord(album / "record");
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(std::vector<std::string>(record.begin() + 1, record.end()),
+              (std::vector<std::string>{"-l", "-s", "My album", "C:\\Album\\index.html", "$HOME;x"}));
+}
+
+TEST_F(ProgramStartTest, LaunchEmlChecksItsArguments) {
+    EXPECT_EQ(Generate("LaunchEml()\nLaunchEml('" + (album / "missing.txt") + "')"), 0);
+    EXPECT_EQ(Log(), script + "(2):\terror: 'LaunchEml' : function does not take 0 parameters\nerrors in file " + script);
+}
+
+TEST_F(ProgramStartTest, LoadCustomImportsAModule) {
+    struct Case {
+        const char* what;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a full path", CUSTOM_MODULE_PATH},
+        {"a name in the program's folder", qv::FileName(CUSTOM_MODULE_PATH)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Generate("LoadBase() LoadIO()\n"
+                           "local count = select('#', LoadCustom('" + c.name + "'))\n"
+                           "local value = LoadCustom('" + c.name + "')\n"
+                           "local missing = select('#', LoadCustom('" + (album / "no-module.so") + "'))\n"
+                           "local f = io.open('" + (album / "result") + "', 'w')\n"
+                           "f:write(count, ' ', value, ' ', FromModule(), ' ', missing) f:close()"),
+                  0)
+            << Log();
+        EXPECT_EQ(FileText(album / "result"), "1 7 module function 0");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "tessary_test_support.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace tessary_test {
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    const char* old = getenv(name);
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (hadOld_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+}
+
+namespace {
+
+std::string PathWith(const std::string& folder) {
+    const char* path = getenv("PATH");
+    return folder + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+}  // namespace
+
+ShellOpenRecorder::ShellOpenRecorder() : path_("PATH", PathWith(folder_.path())) {
+    std::string opener = folder_ / "xdg-open";
+    qvtest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\t%s\\n' \"$(pwd)\" \"$1\" >> \"" + (folder_ / "opened") + "\"\n");
+    chmod(opener.c_str(), 0755);
+}
+
+std::vector<std::string> ShellOpenRecorder::Field(int field) const {
+    std::vector<std::string> values;
+    std::istringstream lines(FileText(folder_ / "opened"));
+    for (std::string line; std::getline(lines, line);) {
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos) values.push_back(field == 0 ? line.substr(0, tab) : line.substr(tab + 1));
+    }
+    return values;
+}
+
+std::vector<std::string> ShellOpenRecorder::Opened() const {
+    return Field(1);
+}
+
+std::vector<std::string> ShellOpenRecorder::Folders() const {
+    return Field(0);
+}
+
+FakeHost::FakeHost(std::string albumFolder) : albumFolder_(std::move(albumFolder)) {}
+
+void FakeHost::AddPicture(const std::string& name, const std::string& description, const std::string& album) {
+    QVImageInfo info;
+    info.Name = name.c_str();
+    info.Description = description.c_str();
+    info.Album = album.c_str();
+    info.Index = pictures_.size();
+    pictures_.PushBack(info);
+}
+
+void FakeHost::AddParam(const std::string& name, QVParamType type, int number, const std::string& text, int kind) {
+    QVParamInfo param;
+    param.InternalName = name.c_str();
+    param.Type = type;
+    QVParamValueInfo value;
+    value.Kind = kind;
+    value.Number = number;
+    value.String = text.c_str();
+    param.Values.PushBack(value);
+    params_.PushBack(param);
+}
+
+IStream* FakeHost::OpenOutputStream(const qv_string& name) {
+    return ::OpenFileStream(albumFolder_ + "/" + name.str(), FileMode::Read);
+}
+
+IStream* FakeHost::CreateOutputStream(const qv_string& name) {
+    return ::OpenFileStream(albumFolder_ + "/" + name.str(), FileMode::Create);
+}
+
+bool FakeHost::ReleaseStream(IStream* stream) {
+    return stream && stream->Release() == 0;
+}
+
+IStream* FakeHost::OpenAlbumImage(int, qv_string*, qv_string*) {
+    return nullptr;
+}
+
+IStream* FakeHost::OpenFileStream(const qv_string& path, int) {
+    return ::OpenFileStream(path.str(), FileMode::Read);
+}
+
+qv_string* FakeHost::GetImagePath(int) {
+    return nullptr;
+}
+
+int FakeHost::CopyImageTo(int, qv_string) {
+    return -1002;
+}
+
+int FakeHost::CopyFileTo(qv_string, qv_string) {
+    return -1002;
+}
+
+qv_string* FakeHost::GetImageExtension(int) {
+    return nullptr;
+}
+
+qv_string* FakeHost::GetOutputPath(const qv_string& name) {
+    outputPath_ = (albumFolder_ + "/" + name.str()).c_str();
+    return &outputPath_;
+}
+
+int FakeHost::GetTemplateParams(qv_vector<QVParamInfo>* params) {
+    if (params) *params = params_;
+    return 0;
+}
+
+IGraphicProcessor* FakeHost::GetGraphicProcessor() {
+    return nullptr;
+}
+
+int FakeHost::EnumImages(qv_vector<QVImageInfo>* images) {
+    for (const QVImageInfo& picture : pictures_) images->PushBack(picture);
+    return 0;
+}
+
+bool FakeHost::SetProgress(int percent, const char* text) {
+    progress.push_back({percent, text ? text : ""});
+    return cancelAfter >= 0 && static_cast<int>(progress.size()) > cancelAfter;
+}
+
+void FakeHost::Reserved() {}
+
+const char* FakeHost::GetImageID(int) {
+    return "";
+}
+
+std::string WriteScript(const qvtest::TempFolder& folder, const std::string& name, const std::string& source) {
+    std::string path = folder / name;
+    qvtest::WriteFile(path, source);
+    return path;
+}
+
+std::string FileText(const std::string& path) {
+    return qvtest::Exists(path) ? qvtest::ReadFile(path) : "(missing)";
+}
+
+}  // namespace tessary_test
