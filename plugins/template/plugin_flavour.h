@@ -12,9 +12,11 @@ struct PluginFlavour {
     const char* Name;
     const char* Description;
     bool HtmlPrintMode;       // pages are parsed and written in the XML model's HTML mode
+    const char* Apostrophe;   // what an apostrophe in a substituted text becomes
+    bool DescriptionBreaks;   // line breaks of picture descriptions become <br/>
 };
 
-inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true};
-inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false};
+inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true, "&#146;", true};
+inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false, "&apos;", false};
 
 }  // namespace qv::tmpl
