@@ -99,7 +99,7 @@ bool CKeyPass::Apply(qv_string& text) {
 bool CKeyPass::SubstituteKeys(std::string& text) const {
     if (!HoldsTwoHashes(text)) return false;
     bool replaced = false;
-    for (int round = 0; round < kMaxKeyRounds && SubstituteRound(text); ++round) replaced = true;
+    for (int round = 0; round < kMaxSubstitutionRounds && SubstituteRound(text); ++round) replaced = true;
     return replaced;
 }
 

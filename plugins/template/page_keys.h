@@ -7,8 +7,8 @@
 // so is a parameter without a Tag.
 //
 // A value may hold keys in turn: the pass repeats while anything was replaced, at most
-// kMaxKeyRounds times, and a value that holds its own key is put in once per round rather than
-// again and again; what a bound leaves stays in the text as it is.
+// kMaxSubstitutionRounds times, and a value that holds its own key is put in once per round
+// rather than again and again; what a bound leaves stays in the text as it is.
 #pragma once
 
 #include <string>
@@ -33,8 +33,6 @@ std::vector<ParamKey> RegisterParamKeys(const std::vector<HTMLQVParamInfo>& defi
 
 class CKeyPass final : public ITextPass {
 public:
-    static constexpr int kMaxKeyRounds = 8;
-
     // Each key's text is worked out once: the values stay the same for the whole run.
     CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInfo>& params, const PluginFlavour& flavour);
 

@@ -16,6 +16,11 @@ class qv_string;
 
 namespace qv::tmpl {
 
+// A pass whose values may hold what it replaces (a key in a parameter's value, a variable in a
+// picture's title) goes over its own results again, at most this many rounds in all; what is
+// left after the last round stays in the text as it is.
+constexpr int kMaxSubstitutionRounds = 4;
+
 // One substitution over a text of a page.
 class ITextPass {
 public:

@@ -161,8 +161,12 @@ int VariableVocabulary::ClassifyVariable(std::string_view variable, int* number)
     return kNotVariable;
 }
 
-bool VariableVocabulary::FindNextVariable(std::string_view text, size_t* start, size_t* end) const {
+bool VariableVocabulary::FindNextVariable(std::string_view text, size_t* start, size_t* end,
+                                          std::string_view marks) const {
     std::string upper = AsciiToUpper(text);
+    for (size_t i = 0; i < marks.size() && i < upper.size(); ++i) {
+        if (marks[i]) upper[i] = '\x01';  // neither a "#" nor part of a word
+    }
     for (const std::string& opener : openers_) {
         size_t open = upper.find(opener);
         if (open == std::string::npos) continue;
@@ -196,18 +200,23 @@ bool CVariablePass::Apply(qv_string& text) {
 bool CVariablePass::SubstituteVariables(std::string& text) {
     size_t first = text.find('#');
     if (first == std::string::npos || first == text.rfind('#')) return false;
-    // Every variable written in the text takes two of its "#": as many replacements as it holds
-    // "#" leave room for all of them and end a picture text that names itself.
-    size_t budget = static_cast<size_t>(std::count(text.begin(), text.end(), '#'));
     bool replaced = false;
-    size_t start = 0;
-    size_t end = 0;
-    while (budget-- > 0 && vocabulary_.FindNextVariable(text, &start, &end)) {
-        std::string variable = text.substr(start + 1, end - start - 1);
-        int number = 0;
-        int variableClass = vocabulary_.ClassifyVariable(variable, &number);
-        std::string value = VariableValue(variableClass, variable, number, text);
-        text.replace(start, end - start + 1, value);
+    for (int round = 0; round < kMaxSubstitutionRounds; ++round) {
+        // Marks what the values of this round put in, for the next round.
+        std::string inserted(text.size(), '\0');
+        bool replacedInRound = false;
+        size_t start = 0;
+        size_t end = 0;
+        while (vocabulary_.FindNextVariable(text, &start, &end, inserted)) {
+            std::string variable = text.substr(start + 1, end - start - 1);
+            int number = 0;
+            int variableClass = vocabulary_.ClassifyVariable(variable, &number);
+            std::string value = VariableValue(variableClass, variable, number, text);
+            text.replace(start, end - start + 1, value);
+            inserted.replace(start, end - start + 1, value.size(), '\1');
+            replacedInRound = true;
+        }
+        if (!replacedInRound) break;
         replaced = true;
     }
     return replaced;

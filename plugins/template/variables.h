@@ -12,8 +12,8 @@
 //                   page of a pass (#GALLERY+1#, #gallery--, #GALLERY5#)
 //
 // Sizes, file sizes, fingerprints and EXIF texts are read once per picture, from the picture's
-// header and metadata only. A picture text that holds variables in turn is substituted a bounded
-// number of times, so no text repeats forever.
+// header and metadata only. Variables that the values of a round bring in (a title "#NAME0#")
+// wait for the next round, so a round ends; after the last round they stay as they are.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +66,9 @@ public:
     // The class of a variable (the text between its two "#") and its picture number.
     int ClassifyVariable(std::string_view variable, int* number) const;
     // The "#" that opens and the "#" that closes the next variable: for each word in turn, its
-    // first occurrence after a "#" that is a variable with a number.
-    bool FindNextVariable(std::string_view text, size_t* start, size_t* end) const;
+    // first occurrence after a "#" that is a variable with a number. Characters whose mark is
+    // not 0 (when marks are given, one per character) are passed over.
+    bool FindNextVariable(std::string_view text, size_t* start, size_t* end, std::string_view marks = {}) const;
 
 private:
     std::vector<std::string> pageNames_;  // upper-cased

@@ -38,6 +38,7 @@ IStream* FakeHost::OpenAlbumImage(int index, qv_string*, qv_string*) {
 }
 
 IStream* FakeHost::OpenFileStream(const qv_string& path, int) {
+    if (onOpenFile) onOpenFile(path.str());
     return ::OpenFileStream(path.str(), FileMode::Read);
 }
 

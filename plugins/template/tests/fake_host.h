@@ -3,6 +3,7 @@
 // recorded. Progress can report a cancel from a chosen call on.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     std::vector<std::string> progress;   // "<percent> <text>"
     std::vector<std::string> copies;     // "<index> <name>"
     std::vector<int> fingerprintsAsked;
+    std::function<void(const std::string& path)> onOpenFile;  // called for every OpenFileStream
 
 private:
     std::string albumFolder_;

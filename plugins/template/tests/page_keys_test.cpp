@@ -125,7 +125,7 @@ TEST_F(KeyPass, TextsWithoutTwoHashesAreLeftAlone) {
 
 TEST_F(KeyPass, ValuesThatLeadBackToTheirKeysStopAfterTheLastRound) {
     CKeyPass pass(keys_, params_, qv::tmpl::kWebloom);
-    const int rounds = CKeyPass::kMaxKeyRounds;
+    const int rounds = qv::tmpl::kMaxSubstitutionRounds;
 
     std::string loop = "[#LOOP#]";
     EXPECT_TRUE(pass.SubstituteKeys(loop));
