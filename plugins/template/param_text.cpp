@@ -19,12 +19,15 @@ std::string Decimal(int64_t value) {
 std::string Hex(uint32_t value, size_t minDigits) {
     char digits[16];
     std::string text(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
-    return text.size() < minDigits ? std::string(minDigits - text.size(), '0') + text : text;
+    if (text.size() < minDigits) text.insert(0, minDigits - text.size(), '0');
+    return text;
 }
 
 // "#rrggbb" of a colour kept with red in the low byte.
 std::string HtmlColour(uint32_t colorRef) {
-    return "#" + Hex(colorRef & 0xFF, 2) + Hex((colorRef >> 8) & 0xFF, 2) + Hex((colorRef >> 16) & 0xFF, 2);
+    std::string colour = "#";
+    for (int shift : {0, 8, 16}) colour += Hex((colorRef >> shift) & 0xFF, 2);
+    return colour;
 }
 
 const QVParamValueInfo* Entry(const QVParamInfo& param, int position) {

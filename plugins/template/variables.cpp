@@ -113,7 +113,7 @@ bool ResolvePageNumber(std::string_view variable, int passNumber, int* number) {
     // Read from the end: "+3" adds 3, "-3" subtracts it, and each further "+" or "-" directly
     // after the same bare sign adds or subtracts 1 ("++" is one more).
     int64_t value = passNumber;
-    std::optional<int> pending;
+    int pending = -1;  // none
     char bareSign = 0;
     for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
         const std::string& text = token->Text;
@@ -122,9 +122,9 @@ bool ResolvePageNumber(std::string_view variable, int passNumber, int* number) {
             bareSign = 0;
         } else if (text == "+" || text == "-") {
             int sign = text == "+" ? 1 : -1;
-            if (pending) {
-                value = Clamped(value + int64_t{sign} * *pending);
-                pending.reset();
+            if (pending >= 0) {
+                value = Clamped(value + int64_t{sign} * pending);
+                pending = -1;
                 bareSign = 0;
             } else {
                 if (bareSign == text[0]) value = Clamped(value + sign);
@@ -139,13 +139,13 @@ bool ResolvePageNumber(std::string_view variable, int passNumber, int* number) {
 }
 
 VariableVocabulary::VariableVocabulary(const std::vector<TemplatePage>& pages) {
-    for (std::string_view word : kVariableWords) openers_.push_back("#" + std::string(word));
+    for (std::string_view word : kVariableWords) openers_.push_back(std::string(1, '#').append(word));
     for (const TemplatePage& page : pages) {
         std::string name = AsciiToUpper(PageName(page));
         // A page without a name would make every "#...#" a page variable.
         if (name.empty()) continue;
         pageNames_.push_back(name);
-        openers_.push_back("#" + name);
+        openers_.push_back(std::string(1, '#').append(name));
     }
 }
 
