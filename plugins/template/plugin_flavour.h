@@ -13,10 +13,10 @@ struct PluginFlavour {
     const char* Description;
     bool HtmlPrintMode;       // pages are parsed and written in the XML model's HTML mode
     const char* Apostrophe;   // what an apostrophe in a substituted text becomes
-    bool DescriptionBreaks;   // line breaks of picture descriptions become <br/>
+    const char* LineBreak;    // what a line break ("\r\n") of a picture description becomes
 };
 
-inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true, "&#146;", true};
-inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false, "&apos;", false};
+inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true, "&#146;", "<br/>"};
+inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false, "&apos;", "\r\n"};
 
 }  // namespace qv::tmpl

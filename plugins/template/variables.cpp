@@ -79,6 +79,18 @@ std::string EscapedExifText(std::string_view text) {
     return escaped;
 }
 
+// A description flattened line by line, its line breaks written the flavour's way.
+std::string DescriptionText(std::string_view description, std::string_view lineBreak) {
+    std::string text;
+    for (size_t start = 0;;) {
+        size_t end = description.find("\r\n", start);
+        text += FlattenPictureText(description.substr(start, end - start));
+        if (end == std::string_view::npos) return text;
+        text += lineBreak;
+        start = end + 2;
+    }
+}
+
 // The name a page is known by in variables: its Path up to its first ".".
 std::string PageName(const TemplatePage& page) {
     return page.Path.substr(0, page.Path.find('.'));
@@ -233,15 +245,7 @@ std::string CVariablePass::VariableValue(int variableClass, std::string_view var
         case kPictureFile: return PictureFileValue(picture);
         case kPictureTitle: return FlattenPictureText(picture.Name.view());
         case kPictureFolder: return FlattenPictureText(picture.Album.view());
-        case kPictureDescription: {
-            std::string description = picture.Description.str();
-            if (context_.Flavour().DescriptionBreaks) {
-                for (size_t at = description.find("\r\n"); at != std::string::npos; at = description.find("\r\n", at + 5)) {
-                    description.replace(at, 2, "<br/>");
-                }
-            }
-            return FlattenPictureText(description);
-        }
+        case kPictureDescription: return DescriptionText(picture.Description.view(), context_.Flavour().LineBreak);
         case kAlbumPosition: return real ? std::to_string(picture.Index) : std::string();
         case kFingerprint: {
             if (!real) return context_.Host().GetImageID(picture.Index);

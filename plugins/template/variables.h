@@ -2,7 +2,8 @@
 // album's pages. A variable names its picture by the number at its end (#NAME2# is the third
 // picture of the pass):
 //   #IMGn#          the picture's file in the album (src/<index>.<ext>, copied there once)
-//   #NAMEn#, #FOLDERn#, #DESCRIPTIONn#   its title, sub-folder and description, flattened
+//   #NAMEn#, #FOLDERn#, #DESCRIPTIONn#   its title, sub-folder and description, flattened (the
+//                   description's line breaks become <br/>; Corvane keeps them)
 //   #INDEXn#        its position in the album
 //   #UNIQIDn#       its content fingerprint
 //   #INFO...n#      width, height or filesize

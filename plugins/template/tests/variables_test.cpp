@@ -123,7 +123,7 @@ TEST_F(VariablePass, PictureTextsAreFlattened) {
     const std::string page = "<p>#NAME0#|#FOLDER0#|#DESCRIPTION0#|#INDEX0#|#UNIQID0#</p>";
     EXPECT_EQ(Pages(page), std::vector<std::string>{"page0.htm <p>Lake  blue  view|day 1|Line one<br/>Line two end|0|v1id0</p>"});
     EXPECT_EQ(Pages(page, qv::tmpl::kCorvane),
-              std::vector<std::string>{"page0.htm <p>Lake  blue  view|day 1|Line one  Line two end|0|v1id0</p>"});
+              std::vector<std::string>{"page0.htm <p>Lake  blue  view|day 1|Line one&#x0D;&#x0A;Line two end|0|v1id0</p>"});
 }
 
 TEST_F(VariablePass, EachPictureIsCopiedOnceWhateverNamesIt) {
