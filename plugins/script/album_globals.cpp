@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "album_output.h"
 #include "file_tools.h"
 #include "lua_guard.h"
 #include "lua_numbers.h"
@@ -12,22 +13,6 @@
 namespace tessary {
 
 namespace {
-
-// The host's output path of a name that a script gave, or nothing (with a message) for a name
-// that would lead outside the album. The empty name is the album folder itself when allowed.
-std::optional<std::string> OutputPath(lua_State* L, const char* function, const std::string& name, bool albumFolder) {
-    std::optional<std::string> confined = qv::ConfinedName(name);
-    if (!confined && !(albumFolder && name.empty())) {
-        ReportScriptMessage(L, std::string("error: '") + function + "' : the name '" + name +
-                                   "' leads outside the album");
-        return std::nullopt;
-    }
-    ScriptRun& run = RunOf(L);
-    if (!run.Host) return std::nullopt;
-    qv_string* path = run.Host->GetOutputPath(qv_string(confined ? confined->c_str() : ""));
-    if (!path) return std::nullopt;
-    return path->str();
-}
 
 std::string ArgumentText(lua_State* L, int index) {
     return TextArg(L, index).value_or(std::string());
@@ -62,7 +47,7 @@ int CheckAbort(lua_State* L) {
 int CopyDir(lua_State* L) {
     if (!CheckArgCount(L, "CopyDir", 2)) return 0;
     std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyDir", ArgumentText(L, 2), true);
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyDir", ArgumentText(L, 2), true);
     if (!target) return 0;
     if (CopyFolderTree(source, *target, true) == QV_E_INVALID_PARAMETER) {
         ReportScriptMessage(L, "error: 'CopyDir' : cannot copy a folder into itself");
@@ -73,7 +58,7 @@ int CopyDir(lua_State* L) {
 int CopyFileGlobal(lua_State* L) {
     if (!CheckArgCount(L, "CopyFile", 2)) return 0;
     std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyFile", ArgumentText(L, 2), false);
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFile", ArgumentText(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }
@@ -81,7 +66,7 @@ int CopyFileGlobal(lua_State* L) {
 int CopyFileFull(lua_State* L) {
     if (!CheckArgCount(L, "CopyFileFull", 2)) return 0;
     std::string source = qv::NormaliseSeparators(ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyFileFull", ArgumentText(L, 2), false);
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFileFull", ArgumentText(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }

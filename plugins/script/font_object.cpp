@@ -1,0 +1,180 @@
+#include "font_object.h"
+
+#include <vector>
+
+#include "text.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr size_t kFaceNameLimit = QVFontBlock::kFaceNameSize - 1;
+constexpr int32_t kBold = 700;
+
+// The face name cut to what a logical font holds, never inside a UTF-8 character.
+std::string FittingFaceName(std::string name) {
+    if (name.size() <= kFaceNameLimit) return name;
+    size_t cut = kFaceNameLimit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+    return name;
+}
+
+// The host shares the blocks it is given and frees them long after this module may have been
+// unloaded, which would leave it calling the blocks' release code in a freed module. The module
+// keeps one reference of its own to every block it hands out and never drops it, so that code
+// never runs (a font block is a few hundred bytes, made only when a script defines a font value).
+QVFontBlockRef KeptForever(QVFontBlockRef block) {
+    static auto* kept = new std::vector<QVFontBlockRef>();
+    kept->push_back(block);
+    return block;
+}
+
+void Warn(lua_State* L, const char* message) {
+    ReportScriptMessage(L, std::string("warning 'Font': ") + message);
+}
+
+}  // namespace
+
+int QVFont::PointSize() const {
+    return -MulDiv(LogFont.Height, 72, 96);
+}
+
+const ScriptMethod<ScriptFont> ScriptFont::kMethods[] = {
+    {"GetHeight", &ScriptFont::GetHeight},
+    {"GetWeight", &ScriptFont::GetWeight},
+    {"GetName", &ScriptFont::GetName},
+    {"GetStrHexColor", &ScriptFont::GetStrHexColor},
+    {"SetAlignment", &ScriptFont::SetAlignment},
+    {"IsUnderline", &ScriptFont::IsUnderline},
+    {"IsStrikeOut", &ScriptFont::IsStrikeOut},
+    {nullptr, nullptr},
+};
+
+std::unique_ptr<ScriptFont> ScriptFont::Construct(lua_State* L) {
+    auto object = std::make_unique<ScriptFont>();
+    LogicalFont& font = object->font_.LogFont;
+    font.Height = 8;
+    font.Weight = 10;
+    font.FaceName = "MS Sans Serif";
+    int count = lua_gettop(L);
+    if (count == 0) {
+        Warn(L, "default function constructor called");
+        return object;
+    }
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        font.FaceName = FittingFaceName(lua_tostring(L, 1));
+    } else {
+        Warn(L, "font FaceName parameter wasn't specified correctly. Default FaceName applied.");
+    }
+    for (int i = 2; i <= count; ++i) object->TakeArgument(L, i);
+    return object;
+}
+
+void ScriptFont::TakeArgument(lua_State* L, int index) {
+    LogicalFont& font = font_.LogFont;
+    int& alignment = font_.Alignment;
+    if (ScriptColor* color = ScriptClass<ScriptColor>::Test(L, index)) {
+        font_.Color.Value = color->Color().Value & 0x00FFFFFFu;
+        return;
+    }
+    if (lua_type(L, index) == LUA_TNUMBER) {
+        font.Height = IntegerArg(L, index);
+        return;
+    }
+    std::string word = lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : "";
+    if (qv::AsciiEqualsNoCase(word, "bold")) font.Weight = kBold;
+    else if (qv::AsciiEqualsNoCase(word, "italic")) font.Italic = 1;
+    else if (qv::AsciiEqualsNoCase(word, "strikeout")) font.StrikeOut = 1;
+    else if (qv::AsciiEqualsNoCase(word, "underline")) font.Underline = 1;
+    else if (qv::AsciiEqualsNoCase(word, "align:top")) alignment = alignment % 3;
+    else if (qv::AsciiEqualsNoCase(word, "align:bottom")) alignment = alignment % 3 + 6;
+    else if (qv::AsciiEqualsNoCase(word, "align:left")) alignment = alignment / 3 * 3;
+    else if (qv::AsciiEqualsNoCase(word, "align:right")) alignment = alignment / 3 * 3 + 2;
+    else Warn(L, "unrecognized parameter.");
+}
+
+std::unique_ptr<ScriptFont> ScriptFont::FromBlock(const QVFontBlock& block) {
+    auto object = std::make_unique<ScriptFont>();
+    LogicalFont& font = object->font_.LogFont;
+    font.Height = block.lfHeight;
+    font.Width = block.lfWidth;
+    font.Escapement = block.lfEscapement;
+    font.Orientation = block.lfOrientation;
+    font.Weight = block.lfWeight;
+    font.Italic = block.lfItalic;
+    font.Underline = block.lfUnderline;
+    font.StrikeOut = block.lfStrikeOut;
+    font.CharSet = block.lfCharSet;
+    font.OutPrecision = block.lfOutPrecision;
+    font.ClipPrecision = block.lfClipPrecision;
+    font.Quality = block.lfQuality;
+    font.PitchAndFamily = block.lfPitchAndFamily;
+    font.FaceName = FittingFaceName(block.lfFaceName);
+    object->font_.Color.Value = (block.rgbColors & 0x00FFFFFFu) | 0xFF000000u;
+    return object;
+}
+
+PlainFont ScriptFont::TextFont() const {
+    PlainFont text;
+    text.FaceName = font_.LogFont.FaceName.c_str();
+    text.Alignment = font_.Alignment;
+    text.PointSize = font_.PointSize();
+    return text;
+}
+
+QVFontBlockRef ScriptFont::MakeFontBlock() const {
+    auto block = std::make_shared<QVFontBlock>();
+    block->rgbColors = font_.Color.Value & 0x00FFFFFFu;
+    block->nSizeMin = 8;
+    block->nSizeMax = 72;
+    block->lfHeight = -MulDiv(font_.LogFont.Height, 96, 72);
+    block->lfWeight = font_.LogFont.Weight == kBold ? kBold : 0;
+    block->lfItalic = font_.LogFont.Italic ? 1 : 0;
+    block->lfFaceName = font_.LogFont.FaceName;
+    return KeptForever(std::move(block));
+}
+
+int ScriptFont::GetHeight(lua_State* L) {
+    CheckArgCount(L, "GetHeight", 0);
+    lua_pushnumber(L, font_.PointSize());
+    return 1;
+}
+
+int ScriptFont::GetWeight(lua_State* L) {
+    CheckArgCount(L, "GetWeight", 0);
+    lua_pushstring(L, font_.LogFont.Weight == kBold ? "bold" : "regular");
+    return 1;
+}
+
+int ScriptFont::GetName(lua_State* L) {
+    CheckArgCount(L, "GetName", 0);
+    lua_pushstring(L, font_.LogFont.FaceName.c_str());
+    return 1;
+}
+
+int ScriptFont::GetStrHexColor(lua_State* L) {
+    CheckArgCount(L, "GetStrHexColor", 0);
+    lua_pushstring(L, font_.Color.HexText().c_str());
+    return 1;
+}
+
+int ScriptFont::SetAlignment(lua_State* L) {
+    CheckArgCount(L, "SetAlignment", 1);
+    font_.Alignment = IntegerArg(L, 1);
+    return 0;
+}
+
+int ScriptFont::IsUnderline(lua_State* L) {
+    CheckArgCount(L, "IsUnderline", 0);
+    lua_pushboolean(L, font_.LogFont.Underline == 1);
+    return 1;
+}
+
+int ScriptFont::IsStrikeOut(lua_State* L) {
+    CheckArgCount(L, "IsStrikeOut", 0);
+    lua_pushboolean(L, font_.LogFont.StrikeOut == 1);
+    return 1;
+}
+
+}  // namespace tessary
