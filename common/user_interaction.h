@@ -22,7 +22,7 @@ enum class PromptIcon { Information, Warning, Error, Question };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
-// Message boxes and the file dialogs that core code needs.
+// Message boxes and the small dialogs that core code needs.
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
@@ -31,4 +31,11 @@ public:
     // A file-open dialog; filter is "Description|*.ext||" style. False when cancelled.
     virtual bool ChooseOpenFile(const std::string& title, const std::string& filter,
                                 const std::string& startFolder, std::string* chosen) = 0;
+    // A file-save dialog with the same filter form. False when cancelled.
+    virtual bool ChooseSaveFile(const std::string& title, const std::string& filter,
+                                const std::string& startFolder, std::string* chosen) = 0;
+    // A folder browser. False when cancelled.
+    virtual bool ChooseFolder(const std::string& title, const std::string& startFolder, std::string* chosen) = 0;
+    // Asks for a line of text under a label, starting from *text. False when cancelled.
+    virtual bool AskText(const std::string& label, std::string* text) = 0;
 };

@@ -77,6 +77,27 @@ bool ScriptedPrompt::ChooseOpenFile(const std::string& title, const std::string&
     return true;
 }
 
+bool ScriptedPrompt::ChooseSaveFile(const std::string& title, const std::string& filter,
+                                    const std::string& startFolder, std::string* chosen) {
+    return ChooseOpenFile(title, filter, startFolder, chosen);
+}
+
+bool ScriptedPrompt::ChooseFolder(const std::string&, const std::string& startFolder, std::string* chosen) {
+    folderDialogs.push_back(startFolder);
+    if (chosenFolders.empty()) return false;
+    *chosen = chosenFolders.front();
+    chosenFolders.pop_front();
+    return true;
+}
+
+bool ScriptedPrompt::AskText(const std::string&, std::string* text) {
+    textPresets.push_back(*text);
+    if (texts.empty()) return false;
+    *text = texts.front();
+    texts.pop_front();
+    return true;
+}
+
 InstalledPrompt::InstalledPrompt() {
     SetUserPrompt(this);
 }

@@ -38,12 +38,20 @@ public:
     PromptAnswer Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) override;
     bool ChooseOpenFile(const std::string& title, const std::string& filter, const std::string& startFolder,
                         std::string* chosen) override;
+    bool ChooseSaveFile(const std::string& title, const std::string& filter, const std::string& startFolder,
+                        std::string* chosen) override;
+    bool ChooseFolder(const std::string& title, const std::string& startFolder, std::string* chosen) override;
+    bool AskText(const std::string& label, std::string* text) override;
 
     std::deque<PromptAnswer> answers;
     PromptAnswer fallback = PromptAnswer::Cancel;
-    std::deque<std::string> chosenFiles;  // empty: the dialog is cancelled
-    std::vector<std::string> asked;       // every message text, in order
-    std::vector<std::string> fileDialogs; // every file dialog's title, in order
+    std::deque<std::string> chosenFiles;    // open and save dialogs; empty: the dialog is cancelled
+    std::deque<std::string> chosenFolders;  // empty: the folder browser is cancelled
+    std::deque<std::string> texts;          // empty: the text question is cancelled
+    std::vector<std::string> asked;         // every message text, in order
+    std::vector<std::string> fileDialogs;   // every file dialog's title, in order
+    std::vector<std::string> folderDialogs; // every folder browser's start folder, in order
+    std::vector<std::string> textPresets;   // every text question's starting text, in order
 };
 
 // Installs a scripted prompt as the process-wide prompt for the lifetime of the object.

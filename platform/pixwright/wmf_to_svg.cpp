@@ -3,6 +3,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -11,10 +12,31 @@ namespace pixwright {
 namespace {
 
 constexpr double kDpi = 96.0;
+constexpr size_t kPlaceableHeaderSize = 22;
+constexpr size_t kStandardHeaderSize = 18;
+
+uint32_t Little(const unsigned char* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+    return value;
+}
+
+// libwmf allocates a record buffer of the header's largest-record size before reading a record,
+// so a header claiming more than the file holds is refused here.
+bool PlausibleHeader(const unsigned char* data, size_t size) {
+    size_t start = size >= 4 && Little(data, 4) == 0x9AC6CDD7u ? kPlaceableHeaderSize : 0;
+    if (size < start + kStandardHeaderSize) return false;
+    const unsigned char* header = data + start;
+    const uint32_t type = Little(header, 2), headerWords = Little(header + 2, 2);
+    const uint64_t largestRecordBytes = uint64_t(Little(header + 12, 4)) * 2;
+    return (type == 1 || type == 2) && headerWords == 9 && largestRecordBytes >= 6 &&
+           largestRecordBytes <= size - start - kStandardHeaderSize;
+}
 
 }  // namespace
 
 bool WmfToSvg(const char* data, size_t size, std::string* svg) {
+    if (!PlausibleHeader(reinterpret_cast<const unsigned char*>(data), size)) return false;
     // libwmf keeps process-wide state of its own.
     static std::mutex lock;
     std::lock_guard guard(lock);

@@ -18,6 +18,11 @@ public:
     bool ChooseOpenFile(const std::string&, const std::string&, const std::string&, std::string*) override {
         return false;
     }
+    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&, std::string*) override {
+        return false;
+    }
+    bool ChooseFolder(const std::string&, const std::string&, std::string*) override { return false; }
+    bool AskText(const std::string&, std::string*) override { return false; }
 };
 
 HeadlessPrompt headless;

@@ -1,7 +1,7 @@
 // The process-wide prompt through which every module asks the user, as the system's message
 // box once did. The program installs its dialogs; until then (and in tests that install
 // nothing) messages go to standard error and questions take their safe answer: No, Cancel, or
-// Ok for a plain message.
+// Ok for a plain message, and every dialog is cancelled.
 #pragma once
 
 #include "export.h"

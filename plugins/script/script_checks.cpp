@@ -11,7 +11,9 @@ void ReportScriptMessage(lua_State* L, std::string_view message) {
     if (lua_getstack(L, 1, &caller) && lua_getinfo(L, "Sl", &caller)) {
         if (caller.currentline > 0) {
             line = caller.short_src;
-            line += "(" + std::to_string(caller.currentline) + ")";
+            line += '(';
+            line += std::to_string(caller.currentline);
+            line += ')';
         } else {
             line = "No location";
         }

@@ -72,6 +72,11 @@ void KeepCarriedValues(const ScriptRun& run) {
     Carried().values = run;
 }
 
+void ForgetCarriedValues() {
+    std::lock_guard lock(Carried().mutex);
+    Carried().values = CarriedRunValues();
+}
+
 ScriptState::ScriptState(ScriptRun& run) : L_(luaL_newstate()) {
     if (!L_) throw std::bad_alloc();
     previousLocale_ = CLocale() ? uselocale(CLocale()) : nullptr;

@@ -36,6 +36,8 @@ ScriptRun& RunOf(lua_State* L);
 // A generation run starts with what the last one left and leaves its own for the next.
 void TakeCarriedValues(ScriptRun& run);
 void KeepCarriedValues(const ScriptRun& run);
+// Back to what a freshly loaded plug-in starts with.
+void ForgetCarriedValues();
 
 // A fresh engine state bound to a run. The thread works in the C locale while the state exists,
 // so that the engine reads and writes numbers the same whatever the user's locale.

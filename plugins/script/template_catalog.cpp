@@ -33,10 +33,21 @@ public:
         std::lock_guard lock(mutex_);
         return paths_.empty();
     }
+    void ManagerMade() {
+        std::lock_guard lock(mutex_);
+        ++managers_;
+    }
+    bool ManagerReleased() {
+        std::lock_guard lock(mutex_);
+        if (managers_ == 0 || --managers_ > 0) return false;
+        paths_.clear();
+        return true;
+    }
 
 private:
     std::mutex mutex_;
     std::map<int, std::string> paths_;
+    int managers_ = 0;
 };
 
 TemplatePaths& Paths() {
@@ -102,6 +113,14 @@ std::string TemplatePath(int id) {
 
 bool NoTemplatesRecorded() {
     return Paths().Empty();
+}
+
+void TemplateManagerMade() {
+    Paths().ManagerMade();
+}
+
+bool TemplateManagerReleased() {
+    return Paths().ManagerReleased();
 }
 
 }  // namespace tessary

@@ -1,8 +1,9 @@
 // The plug-in's templates: every script whose name ends in ".lua" (any letter case) below the
 // template folder, at any depth. A template is known by an id made from its path; the plug-in
-// keeps the paths of the scripts its scans found for as long as it stays loaded, so an id is
-// valid once a scan of the same load has listed it. The records are shared by every template
-// manager of the plug-in and may be used from several threads.
+// keeps the paths of the scripts its scans found while any of its template managers lives, so an
+// id is valid once a scan has listed it since the first of them was made. Releasing the last
+// manager forgets the paths, as unloading the module would (the module itself stays mapped: the
+// values it hands the host carry its code). The records may be used from several threads.
 #pragma once
 
 #include <string>
@@ -22,9 +23,14 @@ int TemplatePathId(std::string_view path);
 // loaded is recorded under its id, replacing what an earlier script of the same id left.
 void ScanTemplates(const std::string& folder, qv_vector<TemplateInfo>* templates);
 
-// The path recorded under id; "" when no scan of this load recorded one.
+// The path recorded under id; "" when none is.
 std::string TemplatePath(int id);
-// True while no scan of this load has recorded a path.
+// True while no scan has recorded a path since the records were last forgotten.
 bool NoTemplatesRecorded();
+
+// Every template manager made and released, so that the last release forgets the paths; true
+// when that was the last.
+void TemplateManagerMade();
+bool TemplateManagerReleased();
 
 }  // namespace tessary

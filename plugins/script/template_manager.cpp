@@ -3,12 +3,17 @@
 #include "paths.h"
 #include "result_codes.h"
 #include "script_host.h"
+#include "script_run.h"
 #include "template_catalog.h"
 #include "template_folder.h"
 
 namespace tessary {
 
 // Every operation is called by the host across the module boundary: nothing may escape.
+
+CLUAScriptModule::CLUAScriptModule() {
+    TemplateManagerMade();
+}
 
 int CLUAScriptModule::GetTemplates(qv_vector<TemplateInfo>* templates) {
     try {
@@ -74,6 +79,8 @@ int CLUAScriptModule::GetAlbumUrl(int templateId, qv_string* albumFolder, qv_str
 }
 
 int CLUAScriptModule::Release() {
+    // The last manager going is where the plug-in used to be unloaded.
+    if (TemplateManagerReleased()) ForgetCarriedValues();
     delete this;
     return QV_OK;
 }

@@ -1,6 +1,7 @@
 // CLUAScriptModule: the plug-in's template manager. It holds nothing itself: every instance works
 // on the plug-in's shared template records (template_catalog.h) and runs scripts through the
-// script host (script_host.h).
+// script host (script_host.h). Releasing the last instance resets what the plug-in keeps between
+// calls, as unloading it would.
 #pragma once
 
 #include "plugin_contract.h"
@@ -9,6 +10,8 @@ namespace tessary {
 
 class CLUAScriptModule final : public IAlbumTemplateManager {
 public:
+    CLUAScriptModule();
+
     int GetTemplates(qv_vector<TemplateInfo>* templates) override;
     // The script path followed by ".jpg", whether or not the picture exists; always 1.
     int GetTemplatePreview(int templateId, qv_string* previewPath, IQuivera* host) override;

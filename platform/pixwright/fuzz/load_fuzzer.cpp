@@ -7,11 +7,6 @@
 
 #include "plain_image_object.h"
 
-// libemf2svg 1.1.0 leaks a few bytes of every conversion inside itself.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libemf2svg\n";
-}
-
 namespace {
 
 // Pictures larger than this are measured but not decoded: the decoders' size limits are not

@@ -161,7 +161,10 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     QByteArray bmp = EncodeWithQt(SolidBitmap(16, 16, 0x808080FF), "bmp");
     for (int i : {18, 19, 20}) bmp[i] = static_cast<char>(0xFF);
     bmp[21] = 0x7F;  // 2^31 - 1 wide
-    for (const QByteArray& bytes : {jpeg, bmp}) {
+    QByteArray wmf = pixtest::MakeWmf();
+    for (int i : {34, 35, 36}) wmf[i] = static_cast<char>(0xFF);
+    wmf[37] = 0x7F;  // largest record 2^31 - 1 words
+    for (const QByteArray& bytes : {jpeg, bmp, wmf}) {
         ImagePtr image = NewImage();
         StreamRef stream = MemoryStream(bytes);
         EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));

@@ -5,9 +5,6 @@
 
 #include <cstdlib>
 
-// libemf2svg 1.1.0 leaks a few bytes of every conversion inside itself.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() { return "leak:libemf2svg\n"; }
-
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);

@@ -32,6 +32,14 @@ bool IsNameChar(char c) {
     return IsNameStart(c) || IsDigit(c);
 }
 
+// "[==[" or "]==]" for level 2.
+std::string LongBracket(char bracket, size_t level) {
+    std::string text(level + 2, '=');
+    text.front() = bracket;
+    text.back() = bracket;
+    return text;
+}
+
 // Splits the source into the tokens that matter to the rewrite, skipping comments and strings,
 // and records the new levels of nested long brackets on the way.
 class Scanner {
@@ -89,7 +97,7 @@ private:
     size_t SkipLongBracket(size_t i, size_t level) {
         size_t textStart = i + level + 2;
         if (level > 0) {
-            std::string close = "]" + std::string(level, '=') + "]";
+            std::string close = LongBracket(']', level);
             size_t found = s_.find(close, textStart);
             return found == npos ? npos : found + close.size();
         }
@@ -118,10 +126,10 @@ private:
     void Relevel(size_t open, size_t textStart, size_t close) {
         std::string text(s_.substr(textStart, close - textStart));
         text += ']';
-        std::string equals = "=";
-        while (text.find("]" + equals + "]") != std::string::npos) equals += '=';
-        edits_.push_back({open, 2, "[" + equals + "["});
-        edits_.push_back({close, 2, "]" + equals + "]"});
+        size_t level = 1;
+        while (text.find(LongBracket(']', level)) != std::string::npos) ++level;
+        edits_.push_back({open, 2, LongBracket('[', level)});
+        edits_.push_back({close, 2, LongBracket(']', level)});
     }
 
     size_t SkipQuoted(size_t i) const {

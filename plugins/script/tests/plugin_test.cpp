@@ -218,6 +218,20 @@ TEST_F(PluginTest, IdsOfAnEarlierLoadMeanNothing) {
     EXPECT_FALSE(qvtest::Exists(album / "page"));
 }
 
+TEST_F(PluginTest, ProgressStartsAfreshInANewLoad) {
+    Script("a.lua", Describing("A") + "function GenerateAlbum() CheckAbort() end");
+    Script("b.lua", Describing("B") + "function GenerateAlbum() CheckAbort(50, 'Half') end");
+    FakeHost host(album.path());
+    IAlbumTemplateManager* manager = Manager();
+    std::map<std::string, int> names = Listed(manager);
+    manager->Generate(names["B"], &host);
+    manager->Generate(names["A"], &host);
+    plugins.ReleasePlugins(loaded);
+    manager = Manager();
+    manager->Generate(Listed(manager)["A"], &host);
+    EXPECT_EQ(host.progress, (std::vector<FakeHost::Progress>{{50, "Half"}, {50, "Half"}, {0, ""}}));
+}
+
 TEST_F(PluginTest, ParametersRunThroughTheManager) {
     Script("p.lua", Describing("P") + "function SetTemplateParams() LoadIO() io.stderr:write('asked') end");
     IAlbumTemplateManager* manager = Manager();
@@ -229,7 +243,7 @@ TEST_F(PluginTest, ParametersRunThroughTheManager) {
 }
 
 TEST_F(PluginTest, TemplateListsFromTwoThreadsAtOnce) {
-    for (int i = 0; i < 8; ++i) Script("t" + std::to_string(i) + ".lua", Describing("T" + std::to_string(i)));
+    for (char digit = '0'; digit < '8'; ++digit) Script(std::string("t") + digit + ".lua", Describing(std::string("T") + digit));
     Script("broken.lua", "x = = 1");
     IAlbumTemplateManager* manager = Manager();
     std::map<std::string, int> lists[2];

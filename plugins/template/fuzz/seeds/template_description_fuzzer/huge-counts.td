@@ -1,0 +1,12 @@
+[General]
+NumPages=2147483647
+[Page1]
+NumParameters=2147483647
+[Page1Param99999]
+Type=QV_COMBOBOX
+NumValues=2147483647
+Value2147483645=x
+[Page1Param1]
+Type=QV_FONT
+DefaultSize=-2147483648
+DefaultColor=ffffffffffff

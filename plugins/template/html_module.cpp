@@ -1,0 +1,82 @@
+#include "html_module.h"
+
+#include <new>
+#include <optional>
+
+#include "guarded.h"
+#include "paths.h"
+#include "result_codes.h"
+#include "process.h"
+
+namespace qv::tmpl {
+
+CHTMLModule::CHTMLModule(const PluginFlavour& flavour) : installer_(flavour, false) {}
+
+int CHTMLModule::GetTemplates(qv_vector<TemplateInfo>* templates) {
+    return installer_.GetTemplates(templates);
+}
+
+int CHTMLModule::GetTemplatePreview(int templateId, qv_string* previewPath, IQuivera*) {
+    if (!previewPath) return 0;
+    return Guarded(0, [&] {
+        *previewPath = JoinPath(installer_.TemplateFolder(templateId), "preview.jpg");
+        return 1;
+    });
+}
+
+int CHTMLModule::ClosePreview() {
+    return QV_OK;
+}
+
+int CHTMLModule::GetTemplateParams(int templateId, qv_vector<QVParamInfo>* params) {
+    if (!params) return QV_E_INVALID_PARAMETER;
+    return Guarded(QV_FAILED, [&] {
+        std::vector<HTMLQVParamInfo> definitions = installer_.ReadParams(templateId);
+        if (definitions.empty()) return QV_FAILED;
+        // The tag stays inside the plug-in: the host gets plain parameter copies.
+        for (const HTMLQVParamInfo& definition : definitions) params->PushBack(definition);
+        return QV_OK;
+    });
+}
+
+int CHTMLModule::Generate(int, IQuivera*) {
+    // Album generation arrives with the generation driver; until then nothing is generated.
+    return QV_E_NOT_IMPLEMENTED;
+}
+
+std::string CHTMLModule::AlbumStartPage(int templateId, const qv_string& albumFolder) const {
+    std::string startPage = installer_.StartPage(templateId);
+    if (startPage.empty()) startPage = "index.html";
+    std::optional<std::string> path = ConfineToFolder(NormaliseSeparators(albumFolder.view()), startPage);
+    return path && FileExists(*path) ? *path : std::string();
+}
+
+int CHTMLModule::LaunchAlbum(int templateId, qv_string* albumFolder) {
+    if (!albumFolder) return QV_E_INVALID_PARAMETER;
+    return Guarded(QV_FAILED, [&] {
+        std::string path = AlbumStartPage(templateId, *albumFolder);
+        if (path.empty()) return QV_E_FILE_NOT_FOUND;
+        return ShellOpen(path, NormaliseSeparators(albumFolder->view())) ? 1 : QV_FAILED;
+    });
+}
+
+int CHTMLModule::GetAlbumUrl(int templateId, qv_string* albumFolder, qv_string* url) {
+    if (!albumFolder || !url) return QV_E_INVALID_PARAMETER;
+    return Guarded(QV_FAILED, [&] {
+        std::string path = AlbumStartPage(templateId, *albumFolder);
+        if (path.empty()) return QV_E_FILE_NOT_FOUND;
+        *url = path;
+        return QV_OK;
+    });
+}
+
+int CHTMLModule::Release() {
+    delete this;
+    return QV_OK;
+}
+
+bool CHTMLModule::HasFolderSupport(int templateId) {
+    return installer_.HasFolderSupport(templateId);
+}
+
+}  // namespace qv::tmpl

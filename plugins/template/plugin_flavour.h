@@ -1,0 +1,20 @@
+// What tells the two builds of the template plug-in apart: Webloom for HTML templates and
+// Corvane for Flash album templates (XML pages). Everything else is the same code.
+#pragma once
+
+namespace qv::tmpl {
+
+constexpr const char* kPluginCompany = "Marbrook";
+constexpr int kPluginVersion = 160;  // major * 100 + minor * 10
+
+struct PluginFlavour {
+    const char* Id;           // the plug-in ID: registry key, GetPluginInfo, info.td PluginName
+    const char* Name;
+    const char* Description;
+    bool HtmlPrintMode;       // pages are parsed and written in the XML model's HTML mode
+};
+
+inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true};
+inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false};
+
+}  // namespace qv::tmpl
