@@ -1,7 +1,5 @@
 #include "font_object.h"
 
-#include <vector>
-
 #include "text.h"
 
 namespace tessary {
@@ -18,16 +16,6 @@ std::string FittingFaceName(std::string name) {
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
     name.resize(cut);
     return name;
-}
-
-// The host shares the blocks it is given and frees them long after this module may have been
-// unloaded, which would leave it calling the blocks' release code in a freed module. The module
-// keeps one reference of its own to every block it hands out and never drops it, so that code
-// never runs (a font block is a few hundred bytes, made only when a script defines a font value).
-QVFontBlockRef KeptForever(QVFontBlockRef block) {
-    static auto* kept = new std::vector<QVFontBlockRef>();
-    kept->push_back(block);
-    return block;
 }
 
 void Warn(lua_State* L, const char* message) {
@@ -132,7 +120,7 @@ QVFontBlockRef ScriptFont::MakeFontBlock() const {
     block->lfWeight = font_.LogFont.Weight == kBold ? kBold : 0;
     block->lfItalic = font_.LogFont.Italic ? 1 : 0;
     block->lfFaceName = font_.LogFont.FaceName;
-    return KeptForever(std::move(block));
+    return block;
 }
 
 int ScriptFont::GetHeight(lua_State* L) {

@@ -218,6 +218,7 @@ std::unique_ptr<ScriptImage> ScriptImage::Construct(lua_State* L) {
     image->unreadable_ = true;
     qv_string* path = run.Host ? run.Host->GetImagePath(run.PictureList[n - 1].Index) : nullptr;
     if (path) image->path_ = path->str();
+    image->label_ = image->path_.empty() ? "number " + std::to_string(n) : image->path_;
     IStream* stream = path ? run.Host->OpenFileStream(qv_string(image->path_.c_str()), 0) : nullptr;
     if (stream) {
         IStream* sideFile = run.Host->OpenFileStream(qv_string((image->path_ + ".exif").c_str()), 0);
@@ -236,7 +237,7 @@ ScriptImage::~ScriptImage() {
 }
 
 void ScriptImage::ReportUnreadable(lua_State* L, const char* function) const {
-    ReportScriptMessage(L, std::string("error: '") + function + "' : the picture " + path_ + " could not be read");
+    ReportScriptMessage(L, std::string("error: '") + function + "' : the picture " + label_ + " could not be read");
 }
 
 bool ScriptImage::Usable(lua_State* L, const char* function) {

@@ -84,6 +84,7 @@ private:
 
     IPlainImage* picture_ = nullptr;
     std::string path_;        // the album picture's file; empty for a blank canvas
+    std::string label_;       // how messages name the album picture
     bool unreadable_ = false;  // the album picture could not be read
 };
 
