@@ -68,7 +68,7 @@ private:
 };
 
 // Finishes every File that the state's run still has open, reporting each that could not be
-// written to the script log. Later writes to those objects fail.
+// written to the script log. Later writes to those objects are dropped.
 void FinishScriptFiles(lua_State* L);
 
 }  // namespace tessary

@@ -25,7 +25,7 @@ void Warn(lua_State* L, const char* message) {
 }  // namespace
 
 int QVFont::PointSize() const {
-    return -MulDiv(LogFont.Height, 72, 96);
+    return -MulDiv(LogFont.lfHeight, 72, 96);
 }
 
 const ScriptMethod<ScriptFont> ScriptFont::kMethods[] = {
@@ -41,17 +41,17 @@ const ScriptMethod<ScriptFont> ScriptFont::kMethods[] = {
 
 std::unique_ptr<ScriptFont> ScriptFont::Construct(lua_State* L) {
     auto object = std::make_unique<ScriptFont>();
-    LogicalFont& font = object->font_.LogFont;
-    font.Height = 8;
-    font.Weight = 10;
-    font.FaceName = "MS Sans Serif";
+    QVFontBlock& font = object->font_.LogFont;
+    font.lfHeight = 8;
+    font.lfWeight = 10;
+    font.lfFaceName = "MS Sans Serif";
     int count = lua_gettop(L);
     if (count == 0) {
         Warn(L, "default function constructor called");
         return object;
     }
     if (lua_type(L, 1) == LUA_TSTRING) {
-        font.FaceName = FittingFaceName(lua_tostring(L, 1));
+        font.lfFaceName = FittingFaceName(lua_tostring(L, 1));
     } else {
         Warn(L, "font FaceName parameter wasn't specified correctly. Default FaceName applied.");
     }
@@ -60,21 +60,21 @@ std::unique_ptr<ScriptFont> ScriptFont::Construct(lua_State* L) {
 }
 
 void ScriptFont::TakeArgument(lua_State* L, int index) {
-    LogicalFont& font = font_.LogFont;
+    QVFontBlock& font = font_.LogFont;
     int& alignment = font_.Alignment;
     if (ScriptColor* color = ScriptClass<ScriptColor>::Test(L, index)) {
         font_.Color.Value = color->Color().Value & 0x00FFFFFFu;
         return;
     }
     if (lua_type(L, index) == LUA_TNUMBER) {
-        font.Height = IntegerArg(L, index);
+        font.lfHeight = IntegerArg(L, index);
         return;
     }
     std::string word = lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : "";
-    if (qv::AsciiEqualsNoCase(word, "bold")) font.Weight = kBold;
-    else if (qv::AsciiEqualsNoCase(word, "italic")) font.Italic = 1;
-    else if (qv::AsciiEqualsNoCase(word, "strikeout")) font.StrikeOut = 1;
-    else if (qv::AsciiEqualsNoCase(word, "underline")) font.Underline = 1;
+    if (qv::AsciiEqualsNoCase(word, "bold")) font.lfWeight = kBold;
+    else if (qv::AsciiEqualsNoCase(word, "italic")) font.lfItalic = 1;
+    else if (qv::AsciiEqualsNoCase(word, "strikeout")) font.lfStrikeOut = 1;
+    else if (qv::AsciiEqualsNoCase(word, "underline")) font.lfUnderline = 1;
     else if (qv::AsciiEqualsNoCase(word, "align:top")) alignment = alignment % 3;
     else if (qv::AsciiEqualsNoCase(word, "align:bottom")) alignment = alignment % 3 + 6;
     else if (qv::AsciiEqualsNoCase(word, "align:left")) alignment = alignment / 3 * 3;
@@ -84,28 +84,21 @@ void ScriptFont::TakeArgument(lua_State* L, int index) {
 
 std::unique_ptr<ScriptFont> ScriptFont::FromBlock(const QVFontBlock& block) {
     auto object = std::make_unique<ScriptFont>();
-    LogicalFont& font = object->font_.LogFont;
-    font.Height = block.lfHeight;
-    font.Width = block.lfWidth;
-    font.Escapement = block.lfEscapement;
-    font.Orientation = block.lfOrientation;
-    font.Weight = block.lfWeight;
-    font.Italic = block.lfItalic;
-    font.Underline = block.lfUnderline;
-    font.StrikeOut = block.lfStrikeOut;
-    font.CharSet = block.lfCharSet;
-    font.OutPrecision = block.lfOutPrecision;
-    font.ClipPrecision = block.lfClipPrecision;
-    font.Quality = block.lfQuality;
-    font.PitchAndFamily = block.lfPitchAndFamily;
-    font.FaceName = FittingFaceName(block.lfFaceName);
+    QVFontBlock& font = object->font_.LogFont;
+    font = block;
+    font.iPointSize = 0;
+    font.Flags = 0;
+    font.rgbColors = 0;
+    font.nSizeMin = 0;
+    font.nSizeMax = 0;
+    font.lfFaceName = FittingFaceName(block.lfFaceName);
     object->font_.Color.Value = (block.rgbColors & 0x00FFFFFFu) | 0xFF000000u;
     return object;
 }
 
 PlainFont ScriptFont::TextFont() const {
     PlainFont text;
-    text.FaceName = font_.LogFont.FaceName.c_str();
+    text.FaceName = font_.LogFont.lfFaceName.c_str();
     text.Alignment = font_.Alignment;
     text.PointSize = font_.PointSize();
     return text;
@@ -116,10 +109,10 @@ QVFontBlockRef ScriptFont::MakeFontBlock() const {
     block->rgbColors = font_.Color.Value & 0x00FFFFFFu;
     block->nSizeMin = 8;
     block->nSizeMax = 72;
-    block->lfHeight = -MulDiv(font_.LogFont.Height, 96, 72);
-    block->lfWeight = font_.LogFont.Weight == kBold ? kBold : 0;
-    block->lfItalic = font_.LogFont.Italic ? 1 : 0;
-    block->lfFaceName = font_.LogFont.FaceName;
+    block->lfHeight = -MulDiv(font_.LogFont.lfHeight, 96, 72);
+    block->lfWeight = font_.LogFont.lfWeight == kBold ? kBold : 0;
+    block->lfItalic = font_.LogFont.lfItalic ? 1 : 0;
+    block->lfFaceName = font_.LogFont.lfFaceName;
     return block;
 }
 
@@ -131,13 +124,13 @@ int ScriptFont::GetHeight(lua_State* L) {
 
 int ScriptFont::GetWeight(lua_State* L) {
     CheckArgCount(L, "GetWeight", 0);
-    lua_pushstring(L, font_.LogFont.Weight == kBold ? "bold" : "regular");
+    lua_pushstring(L, font_.LogFont.lfWeight == kBold ? "bold" : "regular");
     return 1;
 }
 
 int ScriptFont::GetName(lua_State* L) {
     CheckArgCount(L, "GetName", 0);
-    lua_pushstring(L, font_.LogFont.FaceName.c_str());
+    lua_pushstring(L, font_.LogFont.lfFaceName.c_str());
     return 1;
 }
 
@@ -155,13 +148,13 @@ int ScriptFont::SetAlignment(lua_State* L) {
 
 int ScriptFont::IsUnderline(lua_State* L) {
     CheckArgCount(L, "IsUnderline", 0);
-    lua_pushboolean(L, font_.LogFont.Underline == 1);
+    lua_pushboolean(L, font_.LogFont.lfUnderline == 1);
     return 1;
 }
 
 int ScriptFont::IsStrikeOut(lua_State* L) {
     CheckArgCount(L, "IsStrikeOut", 0);
-    lua_pushboolean(L, font_.LogFont.StrikeOut == 1);
+    lua_pushboolean(L, font_.LogFont.lfStrikeOut == 1);
     return 1;
 }
 

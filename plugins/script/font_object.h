@@ -4,9 +4,7 @@
 // run; a font value of a Param is made from one.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "color_object.h"
 #include "font_block.h"
@@ -15,27 +13,11 @@
 
 namespace tessary {
 
-// The fields of a Windows logical font. The height is what was given: a script's number, or the
-// negative pixel height at 96 dots per inch that a font dialog produces.
-struct LogicalFont {
-    int32_t Height = 0;
-    int32_t Width = 0;
-    int32_t Escapement = 0;
-    int32_t Orientation = 0;
-    int32_t Weight = 0;  // 700 is bold
-    uint8_t Italic = 0;
-    uint8_t Underline = 0;
-    uint8_t StrikeOut = 0;
-    uint8_t CharSet = 0;
-    uint8_t OutPrecision = 0;
-    uint8_t ClipPrecision = 0;
-    uint8_t Quality = 0;
-    uint8_t PitchAndFamily = 0;
-    std::string FaceName;  // at most 31 bytes
-};
-
 struct QVFont {
-    LogicalFont LogFont;
+    // The logical font: the lf fields of a font block (its dialog fields stay unused). The height
+    // is what was given: a script's number, or the negative pixel height at 96 dots per inch that
+    // a font dialog produces.
+    QVFontBlock LogFont;
     int Alignment = 4;
     QVColor Color;
 

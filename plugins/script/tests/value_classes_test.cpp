@@ -107,8 +107,8 @@ TEST_F(ValueClassesTest, FontsFromWords) {
         EXPECT_EQ(Log(), expected);
         const tessary::ScriptFont* font = Object<tessary::ScriptFont>("font");
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->Font().LogFont.Height, c.height);
-        EXPECT_EQ(font->Font().LogFont.Weight, c.weight);
+        EXPECT_EQ(font->Font().LogFont.lfHeight, c.height);
+        EXPECT_EQ(font->Font().LogFont.lfWeight, c.weight);
         EXPECT_EQ(font->Font().Alignment, c.alignment);
     }
 }
@@ -118,9 +118,9 @@ TEST_F(ValueClassesTest, FontColoursHaveNoAlphaAndFaceNamesFitALogicalFont) {
     const tessary::ScriptFont* font = Object<tessary::ScriptFont>("font");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->Font().Color.Value, 0x030201u);
-    EXPECT_EQ(font->Font().LogFont.FaceName, "Nimbus Sans Narrow Condensed Bo");
+    EXPECT_EQ(font->Font().LogFont.lfFaceName, "Nimbus Sans Narrow Condensed Bo");
     ASSERT_TRUE(Run(std::string("font = Font('") + std::string(30, 'a') + "\xC3\xA9')"));
-    EXPECT_EQ(Object<tessary::ScriptFont>("font")->Font().LogFont.FaceName, std::string(30, 'a'));
+    EXPECT_EQ(Object<tessary::ScriptFont>("font")->Font().LogFont.lfFaceName, std::string(30, 'a'));
 }
 
 TEST_F(ValueClassesTest, SetAlignmentTakesAnyNumber) {
