@@ -105,15 +105,15 @@ PlainFont ScriptFont::TextFont() const {
 }
 
 QVFontBlockRef ScriptFont::MakeFontBlock() const {
-    auto block = std::make_shared<QVFontBlock>();
-    block->rgbColors = font_.Color.Value & 0x00FFFFFFu;
-    block->nSizeMin = 8;
-    block->nSizeMax = 72;
-    block->lfHeight = -MulDiv(font_.LogFont.lfHeight, 96, 72);
-    block->lfWeight = font_.LogFont.lfWeight == kBold ? kBold : 0;
-    block->lfItalic = font_.LogFont.lfItalic ? 1 : 0;
-    block->lfFaceName = font_.LogFont.lfFaceName;
-    return block;
+    QVFontBlock block;
+    block.rgbColors = font_.Color.Value & 0x00FFFFFFu;
+    block.nSizeMin = 8;
+    block.nSizeMax = 72;
+    block.lfHeight = -MulDiv(font_.LogFont.lfHeight, 96, 72);
+    block.lfWeight = font_.LogFont.lfWeight == kBold ? kBold : 0;
+    block.lfItalic = font_.LogFont.lfItalic ? 1 : 0;
+    block.lfFaceName = font_.LogFont.lfFaceName;
+    return QVFontBlockRef(block);
 }
 
 int ScriptFont::GetHeight(lua_State* L) {

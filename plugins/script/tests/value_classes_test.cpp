@@ -148,12 +148,13 @@ TEST_F(ValueClassesTest, FontParametersBecomeFonts) {
     param.Type = QV_FONT;
     QVParamValueInfo value;
     value.Kind = QV_VALUE_INPUTED;
-    value.FontBlock = std::make_shared<QVFontBlock>();
-    value.FontBlock->lfHeight = -16;
-    value.FontBlock->lfWeight = 700;
-    value.FontBlock->lfUnderline = 1;
-    value.FontBlock->lfFaceName = "DejaVu Serif";
-    value.FontBlock->rgbColors = 0x00FF8000;  // blue 255, green 128
+    QVFontBlock block;
+    block.lfHeight = -16;
+    block.lfWeight = 700;
+    block.lfUnderline = 1;
+    block.lfFaceName = "DejaVu Serif";
+    block.rgbColors = 0x00FF8000;  // blue 255, green 128
+    value.FontBlock = QVFontBlockRef(block);
     param.Values.PushBack(value);
     host.AddParam(param);
     ASSERT_TRUE(state->Protected([this](lua_State* L) { tessary::ImportHostParams(L, run); }));
