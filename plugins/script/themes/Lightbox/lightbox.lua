@@ -100,9 +100,10 @@ end
 
 -- Text helpers -------------------------------------------------------------------------------
 
+local ENTITIES = { ["&"] = "&amp;", ["<"] = "&lt;", [">"] = "&gt;", ['"'] = "&quot;" }
+
 local function Escape(text)
-    local entities = { ["&"] = "&amp;", ["<"] = "&lt;", [">"] = "&gt;", ['"'] = "&quot;" }
-    return (string.gsub(text or "", '[&<>"]', function(c) return entities[c] end))
+    return (string.gsub(text or "", '[&<>"]', function(c) return ENTITIES[c] end))
 end
 
 -- Escaped, with each line break shown as one.
