@@ -14,10 +14,6 @@ namespace tessary {
 
 namespace {
 
-std::string ArgumentText(lua_State* L, int index) {
-    return TextArg(L, index).value_or(std::string());
-}
-
 int GetImgCount(lua_State* L) {
     CheckArgCount(L, "GetImgCount", 0);
     lua_pushnumber(L, RunOf(L).PictureList.size());
@@ -46,8 +42,8 @@ int CheckAbort(lua_State* L) {
 
 int CopyDir(lua_State* L) {
     if (!CheckArgCount(L, "CopyDir", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = AlbumOutputPath(L, "CopyDir", ArgumentText(L, 2), true);
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyDir", TextOrEmpty(L, 2), true);
     if (!target) return 0;
     if (CopyFolderTree(source, *target, true) == QV_E_INVALID_PARAMETER) {
         ReportScriptMessage(L, "error: 'CopyDir' : cannot copy a folder into itself");
@@ -57,16 +53,16 @@ int CopyDir(lua_State* L) {
 
 int CopyFileGlobal(lua_State* L) {
     if (!CheckArgCount(L, "CopyFile", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = AlbumOutputPath(L, "CopyFile", ArgumentText(L, 2), false);
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFile", TextOrEmpty(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }
 
 int CopyFileFull(lua_State* L) {
     if (!CheckArgCount(L, "CopyFileFull", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(ArgumentText(L, 1));
-    std::optional<std::string> target = AlbumOutputPath(L, "CopyFileFull", ArgumentText(L, 2), false);
+    std::string source = qv::NormaliseSeparators(TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFileFull", TextOrEmpty(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }

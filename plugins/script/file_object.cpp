@@ -44,10 +44,6 @@ OpenFiles& Open() {
     return files;
 }
 
-std::string Argument(lua_State* L, int index) {
-    return TextArg(L, index).value_or(std::string());
-}
-
 // The text MemoryFile(name [, start, end]) holds, from the arguments at 1 and up.
 std::string ReadTemplateText(lua_State* L) {
     int count = lua_gettop(L);
@@ -56,14 +52,14 @@ std::string ReadTemplateText(lua_State* L) {
         return std::string();
     }
     std::string bytes;
-    if (!ReadWholeFile(qv::NormaliseSeparators(RunOf(L).Folder + Argument(L, 1)), &bytes)) return std::string();
+    if (!ReadWholeFile(qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1)), &bytes)) return std::string();
     std::string text = FromTextFile(bytes);
     if (count == 1) return text;
-    std::string start = Argument(L, 2);
+    std::string start = TextOrEmpty(L, 2);
     size_t begin = text.find(start);
     if (begin == std::string::npos) return std::string();
     begin += start.size();
-    size_t end = text.find(Argument(L, 3), begin);
+    size_t end = text.find(TextOrEmpty(L, 3), begin);
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
@@ -81,7 +77,7 @@ std::unique_ptr<ScriptMemoryFile> ScriptMemoryFile::Construct(lua_State* L) {
 
 int ScriptMemoryFile::Replace(lua_State* L) {
     if (!CheckArgCount(L, "MemoryFile::Replace", 2)) return 0;
-    ReplaceAll(text_, Argument(L, 1), Argument(L, 2));
+    ReplaceAll(text_, TextOrEmpty(L, 1), TextOrEmpty(L, 2));
     return 0;
 }
 
@@ -99,7 +95,7 @@ const ScriptMethod<ScriptFile> ScriptFile::kMethods[] = {
 
 std::unique_ptr<ScriptFile> ScriptFile::Construct(lua_State* L) {
     std::unique_ptr<ScriptFile> file(new ScriptFile());
-    std::string name = CheckArgCount(L, "File", 1) ? Argument(L, 1) : "index0.html";
+    std::string name = CheckArgCount(L, "File", 1) ? TextOrEmpty(L, 1) : "index0.html";
     std::optional<std::string> path = AlbumOutputPath(L, "File", name, false);
     if (!path) return file;
     file->path_ = *path;
@@ -151,7 +147,7 @@ int ScriptFile::AddFile(lua_State* L) {
 
 int ScriptFile::AddString(lua_State* L) {
     if (!CheckArgCount(L, "File::AddString", 1)) return 0;
-    Append(L, "File::AddString", Argument(L, 1));
+    Append(L, "File::AddString", TextOrEmpty(L, 1));
     return 0;
 }
 

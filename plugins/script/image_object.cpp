@@ -52,10 +52,6 @@ void ReleasePicture(IPlainImage*& picture) {
     if (--tLivePictures == 0) tCollectAt = kPicturesBeforeCollecting;
 }
 
-std::string Argument(lua_State* L, int index) {
-    return TextArg(L, index).value_or(std::string());
-}
-
 // The count check, then the number checks of arguments first to last, each stopping the call.
 // Number checks name the method without its class.
 bool ArgumentsPass(lua_State* L, const char* method, int count, int first = 1, int last = 0) {
@@ -76,7 +72,7 @@ int ImageColour(lua_State* L, int index) {
 
 // A picture file named relative to the script's folder.
 std::string TemplateFile(lua_State* L, int index) {
-    return qv::NormaliseSeparators(RunOf(L).Folder + Argument(L, index));
+    return qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, index));
 }
 
 // The album's picture n, counted from 1; null outside the album.
@@ -285,7 +281,7 @@ bool ScriptImage::Encode(lua_State* L, const char* function, const std::string& 
 int ScriptImage::Save(lua_State* L) {
     const char* name = "Image::Save";
     if (!Usable(L, name) || !CheckArgCount(L, name, 1)) return 0;
-    std::optional<std::string> target = ConfinedAlbumName(L, name, Argument(L, 1));
+    std::optional<std::string> target = ConfinedAlbumName(L, name, TextOrEmpty(L, 1));
     ScriptRun& run = RunOf(L);
     if (!target || !run.Host) return 0;
     std::string type = DottedExtension(*target);
@@ -463,7 +459,7 @@ int ScriptImage::TextOutput(lua_State* L) {
     if (!Usable(L, name) || !CheckArgCount(L, name, 4)) return 0;
     const ScriptFont* font = ScriptClass<ScriptFont>::CheckArgument(L, 1);
     PlainPoint at = ScriptClass<ScriptPoint>::CheckArgument(L, 3)->Position();
-    std::string text = Argument(L, 2);
+    std::string text = TextOrEmpty(L, 2);
     int colour = ImageColour(L, 4);
     PlainFont textFont = font->TextFont();
     Apply(L, name, [&](IPlainImage* picture) { return picture->TextOut(textFont, text.c_str(), &at, colour); });
@@ -496,7 +492,7 @@ int ScriptImage::Sepia(lua_State* L) {
 int ScriptImage::CopySourceFileTo(lua_State* L) {
     const char* name = "Image::Image::CopySourceFileTo";
     if (!CheckArgCount(L, name, 1) || !lua_isstring(L, 1)) return 0;
-    std::optional<std::string> target = ConfinedAlbumName(L, name, Argument(L, 1));
+    std::optional<std::string> target = ConfinedAlbumName(L, name, TextOrEmpty(L, 1));
     if (!target) return 0;
     *target += DottedExtension(path_);
     std::optional<std::string> output = AlbumOutputPath(L, name, *target, false);
@@ -517,7 +513,7 @@ int ScriptImage::GetImageID(lua_State* L) {
 int ScriptImage::Base64(lua_State* L) {
     const char* name = "Image::Base64";
     if (!Usable(L, name)) return 0;
-    std::string type = Argument(L, 1);
+    std::string type = TextOrEmpty(L, 1);
     StreamRef encoded(CreateMemoryStream());
     Encode(L, name, type, encoded.get());
     if (!picture_) return 0;
@@ -549,7 +545,7 @@ int ScriptImage::AddTextWatermark(lua_State* L) {
     const char* name = "Image::AddTextWatermark";
     if (!Usable(L, name) || !CheckArgCount(L, name, 4)) return 0;
     const ScriptFont* font = ScriptClass<ScriptFont>::CheckArgument(L, 2);
-    std::string text = Argument(L, 1);
+    std::string text = TextOrEmpty(L, 1);
     int transparency = IntegerArg(L, 3), colour = ImageColour(L, 4);
     PlainFont textFont = font->TextFont();
     Apply(L, name, [&](IPlainImage* picture) {

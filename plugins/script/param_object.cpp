@@ -35,7 +35,7 @@ int ScriptParam::PushParam(lua_State* L) {
 
 int ScriptParam::SetText(lua_State* L, const char* name, qv_string QVParamInfo::*field) {
     CheckArgCount(L, name, 1);
-    param_.*field = TextArg(L, 1).value_or(std::string());
+    param_.*field = TextOrEmpty(L, 1);
     return 0;
 }
 
@@ -70,7 +70,7 @@ int ScriptParam::SetParamValue(lua_State* L) {
     case QV_URL:
     case QV_STRING:
     case QV_FILE:
-        value.String = TextArg(L, 2).value_or(std::string());
+        value.String = TextOrEmpty(L, 2);
         break;
     case QV_COLOR:  // kept in the host's order, red in the low byte
         value.Number = static_cast<int>(ScriptClass<ScriptColor>::CheckArgument(L, 2)->Color().Value & 0x00FFFFFFu);
