@@ -88,6 +88,15 @@ std::string DottedExtension(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+// GetImgName(n) and GetImgFolder(n): a text of album picture n; no result outside the album.
+int PushPictureText(lua_State* L, const char* method, qv_string QVImageInfo::*field) {
+    if (!ArgumentsPass(L, method, 1, 1, 1)) return 0;
+    const QVImageInfo* picture = AlbumPicture(L, IntegerArg(L, 1));
+    if (!picture) return 0;
+    lua_pushstring(L, (picture->*field).c_str());
+    return 1;
+}
+
 // Each line break of a description gets "<br>" before it.
 std::string WithLineBreakTags(const std::string& text) {
     std::string tagged;
@@ -315,19 +324,11 @@ int ScriptImage::Resize(lua_State* L) {
 
 // The three readers of the album's list need an object only to be called on.
 int ScriptImage::GetImgName(lua_State* L) {
-    if (!ArgumentsPass(L, "Image::GetImgName", 1, 1, 1)) return 0;
-    const QVImageInfo* picture = AlbumPicture(L, IntegerArg(L, 1));
-    if (!picture) return 0;
-    lua_pushstring(L, picture->Name.c_str());
-    return 1;
+    return PushPictureText(L, "Image::GetImgName", &QVImageInfo::Name);
 }
 
 int ScriptImage::GetImgFolder(lua_State* L) {
-    if (!ArgumentsPass(L, "Image::GetImgFolder", 1, 1, 1)) return 0;
-    const QVImageInfo* picture = AlbumPicture(L, IntegerArg(L, 1));
-    if (!picture) return 0;
-    lua_pushstring(L, picture->Album.c_str());
-    return 1;
+    return PushPictureText(L, "Image::GetImgFolder", &QVImageInfo::Album);
 }
 
 int ScriptImage::GetImgDescription(lua_State* L) {
