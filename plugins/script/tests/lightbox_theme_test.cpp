@@ -232,6 +232,7 @@ TEST_F(LightboxThemeTest, GeneratesACompleteAlbum) {
     SetValue("Background", "", 0x5A2800);  // red 0, green 40, blue 90
     SetValue("Accent", "", 0x0000FF);      // red
     SetValue("Originals", "", 1);
+    SetValue("Look", "Black and white");
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_FALSE(qvtest::Exists(templates / "Lightbox/lightbox.log")) << FileText(templates / "Lightbox/lightbox.log");
     EXPECT_TRUE(shell.Opened().empty());
@@ -270,6 +271,8 @@ TEST_F(LightboxThemeTest, GeneratesACompleteAlbum) {
         SCOPED_TRACE(thumb.src);
         EXPECT_EQ(PictureSize(Out(thumb.src)), QSize(thumb.width, thumb.height));
         EXPECT_EQ(thumb.height, 300);
+        uint32_t middle = pixtest::PixelAt(QImage(QString::fromStdString(Out(thumb.src))), thumb.width / 2, 150);
+        EXPECT_LE(pixtest::ChannelDistance(middle, (middle >> 24) * 0x01010100u | 0xFF), 3) << "not black and white";
     }
 
     // One contact sheet in the background colour, the pictures drawn into its cells.
