@@ -8,9 +8,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 
 struct QVFontBlock {
     // font-dialog record
@@ -50,8 +51,41 @@ struct QVFontBlock {
     bool IsBold() const { return lfWeight >= 600; }
 };
 
-// Copies of a value entry share one block; it is freed with the last entry that refers to it.
-using QVFontBlockRef = std::shared_ptr<QVFontBlock>;
+// A shared font block: copies of a value entry refer to one block, freed with the last entry that
+// refers to it. The count and the block sit in one plain allocation without virtual functions,
+// so any module may free a block that another made, also after that module was unloaded.
+class QVFontBlockRef {
+public:
+    QVFontBlockRef() = default;
+    explicit QVFontBlockRef(const QVFontBlock& block) : shared_(new Shared{{1}, block}) {}
+    QVFontBlockRef(const QVFontBlockRef& other) noexcept : shared_(other.shared_) { Retain(); }
+    QVFontBlockRef(QVFontBlockRef&& other) noexcept : shared_(other.shared_) { other.shared_ = nullptr; }
+    QVFontBlockRef& operator=(QVFontBlockRef other) noexcept {
+        std::swap(shared_, other.shared_);
+        return *this;
+    }
+    ~QVFontBlockRef() { reset(); }
+
+    void reset() noexcept {
+        if (shared_ && shared_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shared_;
+        shared_ = nullptr;
+    }
+    QVFontBlock* get() const noexcept { return shared_ ? &shared_->block : nullptr; }
+    QVFontBlock* operator->() const noexcept { return get(); }
+    QVFontBlock& operator*() const noexcept { return shared_->block; }
+    explicit operator bool() const noexcept { return shared_ != nullptr; }
+
+private:
+    struct Shared {
+        std::atomic<int> references;
+        QVFontBlock block;
+    };
+    void Retain() noexcept {
+        if (shared_) shared_->references.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    Shared* shared_ = nullptr;
+};
 
 // Converts between the Windows colour order (red in the low byte) and 0x00RRGGBB.
 constexpr uint32_t ColorRefToRgb(uint32_t colorRef) {

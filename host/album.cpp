@@ -29,14 +29,6 @@ QVParamValueInfo Value(int kind, int number, const char* text = "") {
     return value;
 }
 
-// A font block the plug-in made would be freed by the plug-in's code, which goes when the plug-ins
-// are released; the album keeps blocks of its own.
-void AdoptFontBlocks(qv_vector<QVParamInfo>& params) {
-    for (QVParamInfo& param : params)
-        for (QVParamValueInfo& value : param.Values)
-            if (value.FontBlock) value.FontBlock = std::make_shared<QVFontBlock>(*value.FontBlock);
-}
-
 // Splits an absolute path into its names.
 std::vector<std::string> PathNames(std::string_view path) {
     std::vector<std::string> names;
@@ -262,7 +254,6 @@ int CQuiveraImpl::GetTemplateParams(qv_vector<QVParamInfo>* params) {
             CPluginInfo* plugin = SelectedPlugin();
             if (!plugin || TemplateId < 0) return QV_FAILED;
             plugin->Manager->GetTemplateParams(TemplateId, &ParamCache);
-            AdoptFontBlocks(ParamCache);
             AddBuiltinParams();
         }
         if (params) *params = ParamCache;

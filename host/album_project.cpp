@@ -173,7 +173,7 @@ void RestoreValue(QVParamInfo& param, const qv::ProjectValue& stored) {
     if (param.Type == QV_FONT) {
         if (!stored.Font) return;
         // Copies of an entry share its block; the restored font gets a block of its own.
-        auto font = std::make_shared<QVFontBlock>(entry.FontBlock ? *entry.FontBlock : QVFontBlock());
+        auto font = QVFontBlockRef(entry.FontBlock ? *entry.FontBlock : QVFontBlock());
         qv::ApplyFontAttributes(*stored.Font, *font);
         entry.FontBlock = std::move(font);
         return;

@@ -139,7 +139,7 @@ int ReadValue(Reader& reader, const QVParamInfo& param, int version, QVParamValu
     if (param.Type == QV_FONT && version >= 5) {
         uint8_t block[QVFontBlock::kBinarySize];
         if (!reader.Bytes(block, sizeof block)) return QV_E_READ_FILE;
-        auto font = std::make_shared<QVFontBlock>(QVFontBlock::FromBinary(block));
+        auto font = QVFontBlockRef(QVFontBlock::FromBinary(block));
         font->lfFaceName = DecodeFileText(font->lfFaceName);
         value->FontBlock = std::move(font);
         return QV_OK;

@@ -170,7 +170,7 @@ TEST_F(QvTypesTest, StackViewSurvivesReallocationWhileAppending) {
 TEST(QvRecords, FontBlockIsSharedBetweenCopies) {
     QVParamValueInfo entry;
     entry.Kind = QV_VALUE_DEFAULT;
-    entry.FontBlock = std::make_shared<QVFontBlock>();
+    entry.FontBlock = QVFontBlockRef(QVFontBlock{});
     entry.FontBlock->lfFaceName = "Verdana";
     QVParamValueInfo copy = entry;
     EXPECT_EQ(copy.FontBlock.get(), entry.FontBlock.get());

@@ -87,7 +87,7 @@ protected:
         SetUserValue(album, "InterpolationMode", "Bicubic");
         for (QVParamInfo& param : album.ParamCache) {
             if (param.Type != QV_FONT) continue;
-            auto font = std::make_shared<QVFontBlock>(*param.Values[0].FontBlock);
+            auto font = QVFontBlockRef(*param.Values[0].FontBlock);
             font->lfFaceName = "DejaVu Sans";
             font->lfHeight = -20;
             font->lfWeight = 700;

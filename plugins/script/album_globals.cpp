@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "album_output.h"
 #include "file_tools.h"
 #include "lua_guard.h"
 #include "lua_numbers.h"
@@ -12,26 +13,6 @@
 namespace tessary {
 
 namespace {
-
-// The host's output path of a name that a script gave, or nothing (with a message) for a name
-// that would lead outside the album. The empty name is the album folder itself when allowed.
-std::optional<std::string> OutputPath(lua_State* L, const char* function, const std::string& name, bool albumFolder) {
-    std::optional<std::string> confined = qv::ConfinedName(name);
-    if (!confined && !(albumFolder && name.empty())) {
-        ReportScriptMessage(L, std::string("error: '") + function + "' : the name '" + name +
-                                   "' leads outside the album");
-        return std::nullopt;
-    }
-    ScriptRun& run = RunOf(L);
-    if (!run.Host) return std::nullopt;
-    qv_string* path = run.Host->GetOutputPath(qv_string(confined ? confined->c_str() : ""));
-    if (!path) return std::nullopt;
-    return path->str();
-}
-
-std::string ArgumentText(lua_State* L, int index) {
-    return TextArg(L, index).value_or(std::string());
-}
 
 int GetImgCount(lua_State* L) {
     CheckArgCount(L, "GetImgCount", 0);
@@ -61,8 +42,8 @@ int CheckAbort(lua_State* L) {
 
 int CopyDir(lua_State* L) {
     if (!CheckArgCount(L, "CopyDir", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyDir", ArgumentText(L, 2), true);
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyDir", TextOrEmpty(L, 2), true);
     if (!target) return 0;
     if (CopyFolderTree(source, *target, true) == QV_E_INVALID_PARAMETER) {
         ReportScriptMessage(L, "error: 'CopyDir' : cannot copy a folder into itself");
@@ -72,16 +53,16 @@ int CopyDir(lua_State* L) {
 
 int CopyFileGlobal(lua_State* L) {
     if (!CheckArgCount(L, "CopyFile", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyFile", ArgumentText(L, 2), false);
+    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFile", TextOrEmpty(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }
 
 int CopyFileFull(lua_State* L) {
     if (!CheckArgCount(L, "CopyFileFull", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(ArgumentText(L, 1));
-    std::optional<std::string> target = OutputPath(L, "CopyFileFull", ArgumentText(L, 2), false);
+    std::string source = qv::NormaliseSeparators(TextOrEmpty(L, 1));
+    std::optional<std::string> target = AlbumOutputPath(L, "CopyFileFull", TextOrEmpty(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
     return 0;
 }

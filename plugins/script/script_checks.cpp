@@ -54,6 +54,10 @@ std::optional<std::string> TextArg(lua_State* L, int index) {
     return std::string(text, length);
 }
 
+std::string TextOrEmpty(lua_State* L, int index) {
+    return TextArg(L, index).value_or(std::string());
+}
+
 void* TestUserData(lua_State* L, int index, const char* className) {
     void* block = lua_touserdata(L, index);
     if (!block || lua_islightuserdata(L, index) || !lua_getmetatable(L, index)) return nullptr;

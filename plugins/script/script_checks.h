@@ -29,6 +29,8 @@ int32_t IntegerArg(lua_State* L, int index);
 uint32_t ColorArg(lua_State* L, int index);
 // The engine's text of the value (a number becomes its text); nothing for other values.
 std::optional<std::string> TextArg(lua_State* L, int index);
+// The same text, or "" for a value without one.
+std::string TextOrEmpty(lua_State* L, int index);
 
 // The block of a full userdata whose metatable is the registry's metatable of className, else
 // null; never raises (the test Lua 5.0's luaL_checkudata made).

@@ -73,6 +73,17 @@ public:
         return object;
     }
 
+    // A class-typed argument of a method, at index once the object is removed; the type error
+    // counts the argument as the script's call does.
+    static Native* CheckArgument(lua_State* L, int index) {
+        Native* object = Test(L, index);
+        if (!object) {
+            luaL_argerror(L, index + 1,
+                          lua_pushfstring(L, "%s expected, got %s", Native::kClassName, luaL_typename(L, index)));
+        }
+        return object;
+    }
+
 private:
     // Class(...) and Class:new(...) pass the class table first, Class.new(...) its first
     // argument: either way the first value is not the constructor's.

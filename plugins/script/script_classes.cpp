@@ -1,16 +1,36 @@
 #include "script_classes.h"
 
+#include "color_object.h"
+#include "file_object.h"
+#include "font_object.h"
+#include "image_object.h"
+#include "param_object.h"
+#include "point_object.h"
+
 namespace tessary {
 
-// The object model (Image, Point, File, MemoryFile, Color, Font, Param) is bound here; until then
-// the runs offer their globals alone.
+void RegisterParameterClasses(lua_State* L) {
+    ScriptClass<ScriptParam>::Register(L);
+    ScriptClass<ScriptColor>::Register(L);
+    ScriptClass<ScriptFont>::Register(L);
+}
 
-void RegisterParameterClasses(lua_State*) {}
+void RegisterGenerationClasses(lua_State* L) {
+    ScriptClass<ScriptImage>::Register(L);
+    ScriptClass<ScriptPoint>::Register(L);
+    ScriptClass<ScriptFile>::Register(L);
+    ScriptClass<ScriptFont>::Register(L);
+    ScriptClass<ScriptColor>::Register(L);
+    ScriptClass<ScriptMemoryFile>::Register(L);
+}
 
-void RegisterGenerationClasses(lua_State*) {}
+void FinishGenerationClasses(lua_State* L) {
+    FinishScriptFiles(L);
+}
 
-bool PushFontParameter(lua_State*, const QVFontBlock&) {
-    return false;
+bool PushFontParameter(lua_State* L, const QVFontBlock& block) {
+    ScriptClass<ScriptFont>::Push(L, ScriptFont::FromBlock(block));
+    return true;
 }
 
 }  // namespace tessary

@@ -12,8 +12,10 @@ namespace tessary {
 void RegisterParameterClasses(lua_State* L);
 // The generation run's classes: Image, Point, File, Font, Color, MemoryFile.
 void RegisterGenerationClasses(lua_State* L);
-// Pushes a new Font object made from a font parameter's block and answers true; false, with
-// nothing pushed, while no Font class is bound.
+// Finishes what the generation run's objects still hold open (the pages of File objects), so
+// that failures reach the log before the run judges it.
+void FinishGenerationClasses(lua_State* L);
+// Pushes a new Font object made from a font parameter's block and answers true.
 bool PushFontParameter(lua_State* L, const QVFontBlock& block);
 
 }  // namespace tessary

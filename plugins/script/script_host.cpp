@@ -91,6 +91,7 @@ int RunGenerateAlbum(const std::string& path, IQuivera* host) {
         } else {
             std::string error;
             generated = state.CallFunction("GenerateAlbum", {}, 0, nullptr, &error);
+            state.Protected(FinishGenerationClasses);
             if (generated && run.Log.IsEmpty()) {
                 run.Log.CloseAndDelete();
             } else {

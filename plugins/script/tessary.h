@@ -4,7 +4,8 @@
 // The template folder is DefaultTemplateFolder of the plug-in's registration (template_folder.h);
 // every ".lua" script below it is a template (template_catalog.h), run by the script host
 // (script_host.h) with the Lua 5.0 layer (lua50/lua50.h). The script classes are registered in
-// script_classes.h, bound through script_class.h.
+// script_classes.h, bound through script_class.h; the theme that comes with the plug-in lies in
+// themes/. Scripts draw text into pictures only in a host program that has a QGuiApplication.
 #pragma once
 
 #include "plugin_contract.h"

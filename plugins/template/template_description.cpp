@@ -214,7 +214,7 @@ bool TemplateDescription::ReadParam(std::string_view section, HTMLQVParamInfo* p
         std::string face = text("DefaultFace", "Verdana");
         std::string color = text("DefaultColor", "#ffffff");
         if (face.empty() || color.empty()) break;
-        auto font = std::make_shared<QVFontBlock>();
+        auto font = QVFontBlockRef(QVFontBlock{});
         int size = number("DefaultSize", 1);
         font->iPointSize = ClampToInt(int64_t{size} * 10);
         font->lfHeight = ClampToInt(-int64_t{MulDiv(size, 96, 72)});

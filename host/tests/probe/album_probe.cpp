@@ -124,7 +124,7 @@ public:
     int GetTemplateParams(int templateId, qv_vector<QVParamInfo>* params) override {
         Record("GetTemplateParams " + std::to_string(templateId));
         QVParamValueInfo font = Value(QV_VALUE_DEFAULT, 0);
-        auto block = std::make_shared<QVFontBlock>();
+        auto block = QVFontBlockRef(QVFontBlock{});
         block->lfFaceName = "Verdana";
         block->lfHeight = -13;
         block->lfWeight = 400;

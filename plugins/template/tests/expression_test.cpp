@@ -241,9 +241,9 @@ TEST(Expression, NestingIsLimited) {
 }
 
 TEST(Expression, LongFlatExpressionsNeedNoDeepRecursion) {
-    std::string sum = "1" + Repeat("+1", 199999);
+    std::string sum = Repeat("1+", 199999) + "1";
     EXPECT_EQ(EvaluateExpressionText(sum), "200000");
-    std::string comparisons = "1" + Repeat("<2", 100000);
+    std::string comparisons = Repeat("1<", 100000) + "2";
     EXPECT_EQ(EvaluateExpressionText(comparisons), "1");
 }
 

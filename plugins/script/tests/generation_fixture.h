@@ -1,0 +1,60 @@
+// Fixtures for the script object model: a host whose album pictures are real files, and a
+// script state set up as the generation run sets one up, for scripts that call the classes
+// directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <map>
+#include <string>
+
+#include "engine_fixture.h"
+#include "picture_fixtures.h"
+#include "tessary_test_support.h"
+
+namespace tessary_test {
+
+// A host whose pictures are files, which creates the folders of the output files it is asked
+// for, as the album's host does.
+class PictureHost : public FakeHost {
+public:
+    using FakeHost::FakeHost;
+
+    // An album picture read from path.
+    void AddPictureFile(const std::string& path, const std::string& title, const std::string& description = {},
+                        const std::string& album = {});
+
+    qv_string* GetImagePath(int index) override;
+    IStream* CreateOutputStream(const qv_string& name) override;
+
+private:
+    std::map<int, std::string> paths_;
+    qv_string imagePath_;
+    int count_ = 0;
+};
+
+// A state holding what the generation run registers (host globals, classes, album globals) and
+// the base, string, table and mathematics libraries, bound to a run with the host above. The
+// script's folder is temp, the album folder temp/album.
+class GenerationTest : public EngineTest {
+protected:
+    void SetUp() override;
+
+    // Writes a picture file into the script's folder and adds it to the album.
+    std::string AddPicture(const std::string& file, const QImage& image, const char* format, const std::string& title,
+                           const std::string& description = {}, const std::string& album = {});
+    // Writes the bytes as a picture file into the script's folder and adds it to the album.
+    std::string AddPictureBytes(const std::string& file, const std::string& bytes, const std::string& title);
+
+    std::string AlbumFile(const std::string& name) const { return temp / ("album/" + name); }
+    // A picture written into the album; a null image when it cannot be read.
+    QImage AlbumPicture(const std::string& name) const;
+    // "(line):\t" as a message from the script's given line begins.
+    std::string At(int line) const { return ScriptPath() + "(" + std::to_string(line) + "):\t"; }
+
+    PictureHost host{temp / "album"};
+};
+
+}  // namespace tessary_test

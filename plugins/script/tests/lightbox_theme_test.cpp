@@ -1,0 +1,320 @@
+// The bundled Lightbox theme, generated end to end: the album object as host, the plug-in
+// registered in a real hive and loaded through Mountwell, real JPEG pictures. Every page is
+// checked for broken links and every picture for its size.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "album.h"
+#include "paths.h"
+#include "picture_fixtures.h"
+#include "plugin_manager.h"
+#include "result_codes.h"
+#include "scoped_hive.h"
+#include "tessary_test_support.h"
+#include "text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tessary_test::FileText;
+
+struct Shape {
+    const char* file;
+    int width, height;  // as stored
+    const char* title;
+    const char* description;
+    int orientation = 1;
+};
+
+// Landscape, portrait, square, a panorama, one smaller than the picture size, one that its
+// EXIF data turns upright, and titles that need escaping.
+const Shape kShapes[] = {
+    {"harbour.jpg", 2400, 1600, "Harbour at dawn", "Boats\r\nand gulls"},
+    {"tower.jpg", 1000, 1500, "Tom & \"Jerry\" <3", ""},
+    {"square.jpg", 1200, 1200, "Square", "One line"},
+    {"panorama.jpg", 3600, 900, "Panorama", ""},
+    {"small.jpg", 480, 320, "Small", ""},
+    {"turned.jpg", 1800, 1200, "Turned", "", 6},
+    {"field.jpg", 1600, 1000, "Field", ""},
+};
+
+// A picture with some detail, so that JPEG files have real content.
+QByteArray Photo(const Shape& shape, int seed) {
+    QImage image(shape.width, shape.height, QImage::Format_RGB32);
+    for (int y = 0; y < shape.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < shape.width; ++x) line[x] = qRgb((x * 255 / shape.width + seed * 40) % 256, (y * 255 / shape.height) % 256, (x ^ y) & 0xFF);
+    }
+    QByteArray jpeg = pixtest::EncodeWithQt(image, "jpg");
+    if (shape.orientation == 1) return jpeg;
+    pixtest::Tags tags;
+    tags.orientation = static_cast<uint16_t>(shape.orientation);
+    return pixtest::WithTags(jpeg, tags);
+}
+
+QSize PictureSize(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    return reader.size();
+}
+
+// The value of every href and src attribute of a page.
+std::vector<std::string> Links(const std::string& page) {
+    static const QRegularExpression attribute(R"re((?:href|src)="([^"]*)")re");
+    std::vector<std::string> links;
+    for (const QRegularExpressionMatch& match : attribute.globalMatch(QString::fromStdString(page))) {
+        links.push_back(match.captured(1).toStdString());
+    }
+    return links;
+}
+
+// The attributes of every <img> of a page: src, width, height.
+struct ImageTag {
+    std::string src;
+    int width, height;
+};
+std::vector<ImageTag> ImageTags(const std::string& page) {
+    static const QRegularExpression tag(R"re(<img src="([^"]*)" width="(\d+)" height="(\d+)")re");
+    std::vector<ImageTag> tags;
+    for (const QRegularExpressionMatch& match : tag.globalMatch(QString::fromStdString(page))) {
+        tags.push_back({match.captured(1).toStdString(), match.captured(2).toInt(), match.captured(3).toInt()});
+    }
+    return tags;
+}
+
+class LightboxThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A copy of the installed theme, so that the logs the runs leave stay in the test's folder.
+        fs::copy(fs::path(QV_SCRIPT_THEME_FOLDER) / "Lightbox", fs::path(templates.path()) / "Lightbox",
+                 fs::copy_options::recursive);
+        CPluginManager plugins;
+        ASSERT_TRUE(plugins.Init(true));
+        int index = -1;
+        ASSERT_EQ(plugins.InstallPlugin(TESSARY_PATH, index, templates.path()), QV_OK);
+        ASSERT_TRUE(album.InitPlugins());
+        for (size_t i = 0; i < album.Plugins.size(); ++i) {
+            if (qv::AsciiEqualsNoCase(album.Plugins[i].GetID(), "Advanced")) album.PluginIndex = static_cast<int>(i);
+        }
+        ASSERT_GE(album.PluginIndex, 0);
+        qv_vector<TemplateInfo> themes;
+        ASSERT_EQ(album.ListTemplates(themes), QV_OK);
+        for (const TemplateInfo& theme : themes) {
+            if (theme.Name.view() == "Lightbox") {
+                album.TemplateId = theme.Id;
+                description = theme.Description.str();
+            }
+        }
+        ASSERT_GE(album.TemplateId, 0);
+        album.SetAlbumPath(output.path().c_str());
+    }
+    void TearDown() override { album.ReleaseAlbum(); }
+
+    std::string Script() const { return templates / "Lightbox/lightbox.lua"; }
+    std::string Out(const std::string& name) const { return output / name; }
+
+    void AddPictures() {
+        int seed = 0;
+        for (const Shape& shape : kShapes) {
+            std::string path = pictures / shape.file;
+            QByteArray bytes = Photo(shape, seed++);
+            qvtest::WriteFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+            AlbumImage image;
+            image.Name = shape.title;
+            image.Description = shape.description;
+            image.Path = path.c_str();
+            image.Index = static_cast<int>(album.Images.size());
+            album.Images.push_back(image);
+        }
+    }
+
+    // The user's value of a parameter, as the parameters page sets it.
+    void SetValue(const std::string& name, const std::string& text, int number = 0) {
+        ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
+        for (QVParamInfo& param : album.ParamCache) {
+            if (param.InternalName.view() != name) continue;
+            if (param.Type == QV_COMBOBOX) {
+                for (QVParamValueInfo& entry : param.Values) {
+                    entry.Kind = entry.String.view() == text ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
+                }
+                return;
+            }
+            QVParamValueInfo value;
+            value.Kind = QV_VALUE_INPUTED;
+            value.String = text.c_str();
+            value.Number = number;
+            QVParamValueInfo* chosen = &value;
+            for (QVParamValueInfo& entry : param.Values) {
+                if (entry.Kind == QV_VALUE_DEFAULT) chosen = &entry;
+            }
+            if (chosen == &value) {
+                param.Values.PushBack(value);
+            } else {
+                *chosen = value;
+            }
+            return;
+        }
+        ADD_FAILURE() << "no parameter " << name;
+    }
+
+    // Every page and the files they link to: no link leads to a missing file, every page can be
+    // reached from the start page, and every file of the album is used by a page.
+    void CheckLinks() {
+        std::set<std::string> reached;
+        std::vector<std::string> pending{"index.html"};
+        std::set<std::string> linked{"index.html"};
+        while (!pending.empty()) {
+            std::string page = pending.back();
+            pending.pop_back();
+            if (!reached.insert(page).second) continue;
+            std::string text = FileText(Out(page));
+            ASSERT_NE(text, "(missing)") << page;
+            EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u) << page;
+            for (const std::string& link : Links(text)) {
+                std::string target = qv::ParentFolder(page).empty() ? link : qv::JoinPath(qv::ParentFolder(page), link);
+                EXPECT_TRUE(qvtest::Exists(Out(target))) << page << " links to " << link;
+                linked.insert(target);
+                if (target.size() > 5 && target.substr(target.size() - 5) == ".html") pending.push_back(target);
+            }
+        }
+        for (const std::string& file : qvtest::ListTree(output.path())) {
+            if (file.back() == '/') continue;
+            EXPECT_EQ(linked.count(file), 1u) << file << " is used by no page";
+        }
+    }
+
+    qvtest::ScopedHive hive;
+    tessary_test::ShellOpenRecorder shell;
+    qvtest::TempFolder templates;
+    qvtest::TempFolder pictures;
+    qvtest::TempFolder output;
+    CQuiveraImpl album;
+    std::string description;
+};
+
+TEST_F(LightboxThemeTest, IsListedWithItsPreviewAndParameters) {
+    EXPECT_EQ(description,
+              "Rows of pictures fitted to their shapes, a page for every picture and printable contact sheets drawn "
+              "from the pictures themselves.");
+    qv_string preview;
+    ASSERT_EQ(album.SelectedPlugin()->Manager->GetTemplatePreview(album.TemplateId, &preview, &album), 1);
+    QSize previewSize = PictureSize(preview.str());
+    EXPECT_GE(previewSize.width(), 200);
+    EXPECT_EQ(QImageReader(preview.c_str()).format(), "jpeg");
+
+    ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
+    std::map<std::string, QVParamType> types;
+    for (const QVParamInfo& param : album.ParamCache) types[param.InternalName.str()] = param.Type;
+    const std::map<std::string, QVParamType> expected = {
+        {"Title", QV_EDIT},          {"Subtitle", QV_EDIT},       {"RowHeight", QV_INT_RANGE},
+        {"PicturesPerPage", QV_SLIDER}, {"PictureSize", QV_COMBOBOX}, {"Look", QV_COMBOBOX},
+        {"ContactSheets", QV_COMBOBOX}, {"Background", QV_COLOR},   {"Accent", QV_COLOR},
+        {"TitleFont", QV_FONT},      {"CaptionFont", QV_FONT},    {"Watermark", QV_EDIT},
+        {"Originals", QV_BOOL},      {"JPEGQuality", QV_INT_RANGE}, {"InterpolationMode", QV_COMBOBOX},
+    };
+    EXPECT_EQ(types, expected);
+    // Nothing was written to the parameters run's log, which is therefore gone.
+    EXPECT_FALSE(qvtest::Exists(templates / "Lightbox/lightbox.log"));
+}
+
+TEST_F(LightboxThemeTest, GeneratesACompleteAlbum) {
+    AddPictures();
+    SetValue("Title", "Coast & country");
+    SetValue("PicturesPerPage", "", 4);
+    SetValue("RowHeight", "", 150);
+    SetValue("PictureSize", "1280");
+    SetValue("Background", "", 0x5A2800);  // red 0, green 40, blue 90
+    SetValue("Accent", "", 0x0000FF);      // red
+    SetValue("Originals", "", 1);
+    SetValue("Look", "Black and white");
+    ASSERT_EQ(album.Generate(), QV_OK);
+    EXPECT_FALSE(qvtest::Exists(templates / "Lightbox/lightbox.log")) << FileText(templates / "Lightbox/lightbox.log");
+    EXPECT_TRUE(shell.Opened().empty());
+
+    CheckLinks();
+    const int count = static_cast<int>(std::size(kShapes));
+    EXPECT_TRUE(qvtest::Exists(Out("index-2.html")));
+    EXPECT_FALSE(qvtest::Exists(Out("index-3.html")));
+
+    // Every picture page shows its large picture at its real size, fitted into 1280 pixels and
+    // never enlarged, in the shape its EXIF data gives it.
+    for (int i = 1; i <= count; ++i) {
+        const Shape& shape = kShapes[i - 1];
+        SCOPED_TRACE(shape.file);
+        char name[32];
+        snprintf(name, sizeof name, "photo-%04d.html", i);
+        std::vector<ImageTag> tags = ImageTags(FileText(Out(name)));
+        ASSERT_EQ(tags.size(), 1u);
+        QSize actual = PictureSize(Out(tags[0].src));
+        EXPECT_EQ(actual, QSize(tags[0].width, tags[0].height));
+        bool turned = shape.orientation >= 5;
+        double width = turned ? shape.height : shape.width, height = turned ? shape.width : shape.height;
+        double scale = std::min(1.0, 1280.0 / std::max(width, height));
+        EXPECT_NEAR(actual.width(), width * scale, 1.0);
+        EXPECT_NEAR(actual.height(), height * scale, 1.0);
+        snprintf(name, sizeof name, "originals/%04d.jpg", i);
+        EXPECT_EQ(FileText(Out(name)), FileText(pictures / shape.file));
+    }
+
+    // Thumbnails are twice the row height, and the index pages give their real sizes.
+    std::vector<ImageTag> thumbs = ImageTags(FileText(Out("index.html")));
+    std::vector<ImageTag> more = ImageTags(FileText(Out("index-2.html")));
+    thumbs.insert(thumbs.end(), more.begin(), more.end());
+    ASSERT_EQ(thumbs.size(), static_cast<size_t>(count));
+    for (const ImageTag& thumb : thumbs) {
+        SCOPED_TRACE(thumb.src);
+        EXPECT_EQ(PictureSize(Out(thumb.src)), QSize(thumb.width, thumb.height));
+        EXPECT_EQ(thumb.height, 300);
+        uint32_t middle = pixtest::PixelAt(QImage(QString::fromStdString(Out(thumb.src))), thumb.width / 2, 150);
+        EXPECT_LE(pixtest::ChannelDistance(middle, (middle >> 24) * 0x01010100u | 0xFF), 3) << "not black and white";
+    }
+
+    // One contact sheet in the background colour, the pictures drawn into its cells.
+    std::vector<ImageTag> sheets = ImageTags(FileText(Out("contact.html")));
+    ASSERT_EQ(sheets.size(), 1u);
+    QImage sheet(QString::fromStdString(Out(sheets[0].src)));
+    EXPECT_EQ(sheet.size(), QSize(1232, 48 * 2 + 110 + 2 * (176 + 34) + 16));
+    EXPECT_EQ(sheet.size(), QSize(sheets[0].width, sheets[0].height));
+    EXPECT_LE(pixtest::ChannelDistance(pixtest::PixelAt(sheet, 5, 5), 0x00285AFF), 6);
+    EXPECT_GT(pixtest::ChannelDistance(pixtest::PixelAt(sheet, 48 + 88, 48 + 110 + 88), 0x00285AFF), 40);
+
+    std::string style = FileText(Out("style.css"));
+    EXPECT_NE(style.find("--background: #00285a;"), std::string::npos);
+    EXPECT_NE(style.find("--accent: #ff0000;"), std::string::npos);
+    EXPECT_NE(style.find("\"DejaVu Serif\""), std::string::npos);
+    EXPECT_FALSE(QString::fromStdString(style).contains(QRegularExpression("%[A-Z_]+%"))) << "a placeholder was left";
+
+    std::string index = FileText(Out("index.html"));
+    EXPECT_NE(index.find("<h1><a href=\"index.html\">Coast &amp; country</a></h1>"), std::string::npos);
+    EXPECT_NE(index.find("alt=\"Tom &amp; &quot;Jerry&quot; &lt;3\""), std::string::npos);
+    EXPECT_NE(FileText(Out("photo-0001.html")).find("<p>Boats<br>\r\nand gulls</p>"), std::string::npos);
+}
+
+TEST_F(LightboxThemeTest, PicturesThatCannotBeReadAreLeftOutAndReported) {
+    AddPictures();
+    std::string missing = pictures / kShapes[2].file;
+    fs::remove(missing);
+    ASSERT_EQ(album.Generate(), QV_OK);
+    CheckLinks();
+    EXPECT_FALSE(qvtest::Exists(Out("photo-0003.html")));
+    EXPECT_TRUE(qvtest::Exists(Out("photo-0004.html")));
+    std::string log = FileText(templates / "Lightbox/lightbox.log");
+    EXPECT_NE(log.find("error: 'Image' : the picture"), std::string::npos) << log;
+    EXPECT_NE(log.find("errors in file " + Script()), std::string::npos) << log;
+    EXPECT_EQ(shell.Opened(), std::vector<std::string>{templates / "Lightbox/lightbox.log"});
+}
+
+TEST_F(LightboxThemeTest, AnEmptyAlbumHasAStartPage) {
+    ASSERT_EQ(album.Generate(), QV_OK);
+    CheckLinks();
+    EXPECT_NE(FileText(Out("index.html")).find("This album has no pictures yet."), std::string::npos);
+    EXPECT_EQ(qvtest::ListTree(output.path()), (std::vector<std::string>{"index.html", "style.css"}));
+}
+
+}  // namespace
