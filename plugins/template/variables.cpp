@@ -199,7 +199,13 @@ CVariablePass::CVariablePass(GenerationContext& context)
     : context_(context), vocabulary_(context.Pages()) {}
 
 CVariablePass::~CVariablePass() {
-    if (loaded_) loaded_->Release();
+    ReleaseLoadedPicture();
+}
+
+void CVariablePass::ReleaseLoadedPicture() {
+    if (loaded_) loadedBy_->ReleaseImage(loaded_);
+    loaded_ = nullptr;
+    loadedIndex_ = -1;
 }
 
 bool CVariablePass::Apply(qv_string& text) {
@@ -309,21 +315,19 @@ CVariablePass::PictureFacts* CVariablePass::ReadablePicture(int index) {
 
 IPlainImage* CVariablePass::LoadedPicture(int index) {
     if (loaded_ && loadedIndex_ == index) return loaded_;
-    if (loaded_) loaded_->Release();
-    loaded_ = nullptr;
-    loadedIndex_ = -1;
+    ReleaseLoadedPicture();
     IQuivera& host = context_.Host();
+    IGraphicProcessor* processor = host.GetGraphicProcessor();
     const qv_string* path = host.GetImagePath(index);
-    if (!path || path->IsEmpty()) return nullptr;
+    if (!processor || !path || path->IsEmpty()) return nullptr;
     StreamRef stream(host.OpenFileStream(*path, 0));
-    IPlainImage* image = CreatePlainImage();
-    if (!image) return nullptr;
-    if (!stream || !image->Load(stream.get(), nullptr, nullptr)) {
-        image->Release();
-        return nullptr;
-    }
-    loaded_ = image;
-    loadedIndex_ = index;
+    if (!stream) return nullptr;
+    // The header and the metadata only: no pixel is decoded for them.
+    QVImageStream source;
+    source.Stream = stream.get();
+    loaded_ = processor->LoadImage(&source);
+    loadedBy_ = processor;
+    if (loaded_) loadedIndex_ = index;
     return loaded_;
 }
 

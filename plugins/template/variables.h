@@ -13,7 +13,7 @@
 //                   page of a pass (#GALLERY+1#, #gallery--, #GALLERY5#)
 //
 // Sizes, file sizes, fingerprints and EXIF texts are read once per picture, from the picture's
-// header and metadata only. Variables that the values of a round bring in (a title "#NAME0#")
+// header and metadata only, loaded through the host's graphic processor. Variables that the values of a round bring in (a title "#NAME0#")
 // wait for the next round, so a round ends; after the last round they stay as they are.
 #pragma once
 
@@ -29,6 +29,7 @@
 #include "page_walk.h"
 #include "template_description.h"
 
+class IGraphicProcessor;
 class IPlainImage;
 
 namespace qv::tmpl {
@@ -104,13 +105,16 @@ private:
     std::string ExifValue(std::string_view variable, int index);
     // The facts of a real picture, its header read on first use; null when it cannot be read.
     PictureFacts* ReadablePicture(int index);
-    // The loaded picture for its EXIF tags, loading it again when another one was loaded since.
+    // The loaded picture for its EXIF tags, loading it again when another one was loaded since;
+    // the host's graphic processor loads it.
     IPlainImage* LoadedPicture(int index);
+    void ReleaseLoadedPicture();
 
     GenerationContext& context_;
     VariableVocabulary vocabulary_;
     std::unordered_map<int, PictureFacts> facts_;  // by album index
     IPlainImage* loaded_ = nullptr;
+    IGraphicProcessor* loadedBy_ = nullptr;
     int loadedIndex_ = -1;
 };
 

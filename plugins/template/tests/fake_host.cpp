@@ -12,9 +12,9 @@ namespace tmpltest {
 bool FakeProcessor::GetOperationParams(OpInfo*, qv_vector<QVParamType>*) { return false; }
 IPlainImage* FakeProcessor::LoadImageSized(QVImageStream, QVSize) { return nullptr; }
 int FakeProcessor::Reserved(int, OpInfo) { return 0; }
-IPlainImage* FakeProcessor::LoadImage(QVImageStream*) { return nullptr; }
-IPlainImage* FakeProcessor::CreateImage() { return nullptr; }
-int FakeProcessor::ReleaseImage(IPlainImage*) { return 0; }
+IPlainImage* FakeProcessor::LoadImage(QVImageStream* source) { return real_.LoadImage(source); }
+IPlainImage* FakeProcessor::CreateImage() { return real_.CreateImage(); }
+int FakeProcessor::ReleaseImage(IPlainImage* image) { return real_.ReleaseImage(image); }
 HRESULT FakeProcessor::Execute(IPlainImage*, qv_stack<OpInfo>*, QVImageStream*) { return E_FAIL; }
 void FakeProcessor::GetLastOperationName(qv_string* name) { *name = "Unknown"; }
 

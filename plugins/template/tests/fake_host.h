@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "graphic_processor.h"
 #include "plugin_contract.h"
 
 namespace tmpltest {
 
+// Loads pictures with the real processor and records the settings it is given, without changing
+// the process-wide ones.
 class FakeProcessor final : public IGraphicProcessor {
 public:
     bool GetOperationParams(OpInfo* op, qv_vector<QVParamType>* types) override;
@@ -26,6 +29,9 @@ public:
 
     std::vector<int> qualities;
     std::vector<int> modes;
+
+private:
+    CGProcessor real_;
 };
 
 struct FakePicture {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "fake_host.h"
@@ -23,15 +22,15 @@ QVParamValueInfo Value(int kind, int number, const char* text = "") {
 }
 
 QVParamInfo Font(bool bold, bool italic, bool underline) {
-    auto block = std::make_shared<QVFontBlock>();
-    block->lfFaceName = "Verdana";
-    block->iPointSize = 120;
-    block->rgbColors = 0x0000FF;  // red
-    block->lfWeight = bold ? 700 : 400;
-    block->lfItalic = italic;
-    block->lfUnderline = underline;
+    QVFontBlock block;
+    block.lfFaceName = "Verdana";
+    block.iPointSize = 120;
+    block.rgbColors = 0x0000FF;  // red
+    block.lfWeight = bold ? 700 : 400;
+    block.lfItalic = italic;
+    block.lfUnderline = underline;
     QVParamInfo font = Param("font", QV_FONT, QV_VALUE_DEFAULT);
-    font.Values[0].FontBlock = block;
+    font.Values[0].FontBlock = QVFontBlockRef(block);
     return font;
 }
 
