@@ -3,15 +3,12 @@
 // variables, expressions and navigation elements, over a host that writes nothing. Reports album
 // pages per second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "generation_context.h"
-#include "result_codes.h"
-#include "template_installer.h"
+#include "memory_album.h"
 
 namespace {
 
@@ -47,58 +44,22 @@ constexpr const char* kDescription =
     "[Page1Param3]\nName=Background\nType=QV_COLOR\nDefaultValue=#336699\nTag=#BG#\n"
     "[Page1Param4]\nName=Font\nType=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nTag=#FONT#\n";
 
-class MemoryHost final : public IQuivera {
-public:
-    explicit MemoryHost(qv::tmpl::CTemplateInstaller& installer) {
-        for (const qv::tmpl::HTMLQVParamInfo& definition : installer.ReadParams(0)) params_.PushBack(definition);
+qv_vector<QVImageInfo> Pictures() {
+    qv_vector<QVImageInfo> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        QVImageInfo picture;
+        picture.Name = ("Picture " + std::to_string(i)).c_str();
+        picture.Description = "A day by the lake\r\nwith friends";
+        picture.Album = "day";
+        picture.Index = i;
+        pictures.PushBack(picture);
     }
-    IStream* OpenOutputStream(const qv_string&) override { return nullptr; }
-    IStream* CreateOutputStream(const qv_string&) override { return nullptr; }
-    bool ReleaseStream(IStream*) override { return false; }
-    IStream* OpenAlbumImage(int, qv_string*, qv_string*) override { return nullptr; }
-    IStream* OpenFileStream(const qv_string&, int) override { return nullptr; }
-    qv_string* GetImagePath(int) override { return &empty_; }
-    int CopyImageTo(int, qv_string) override { return QV_OK; }
-    int CopyFileTo(qv_string, qv_string) override { return QV_OK; }
-    qv_string* GetImageExtension(int) override { return &extension_; }
-    qv_string* GetOutputPath(const qv_string&) override { return nullptr; }
-    int GetTemplateParams(qv_vector<QVParamInfo>* params) override {
-        if (params) *params = params_;
-        return QV_OK;
-    }
-    IGraphicProcessor* GetGraphicProcessor() override { return nullptr; }
-    int EnumImages(qv_vector<QVImageInfo>* images) override {
-        for (int i = 0; i < kPictures; ++i) {
-            QVImageInfo picture;
-            picture.Name = ("Picture " + std::to_string(i)).c_str();
-            picture.Description = "A day by the lake\r\nwith friends";
-            picture.Album = "day";
-            picture.Index = i;
-            images->PushBack(picture);
-        }
-        return QV_OK;
-    }
-    bool SetProgress(int, const char*) override { return false; }
-    void Reserved() override {}
-    const char* GetImageID(int) override { return "v1"; }
-
-private:
-    qv_string empty_;
-    qv_string extension_{"jpg"};
-    qv_vector<QVParamInfo> params_;
-};
+    return pictures;
+}
 
 void AlbumPages(benchmark::State& state) {
-    std::string folder = std::filesystem::temp_directory_path().string() + "/qv-page-bench-XXXXXX";
-    if (!mkdtemp(folder.data())) abort();
-    setenv("QUIVERA_HIVE_DIR", (folder + "/hive").c_str(), 1);
-    std::filesystem::create_directories(folder + "/hive");
-    std::ofstream(folder + "/info.td") << kDescription;
-    std::ofstream(folder + "/gallery.htm") << "<p/>";
-    std::ofstream(folder + "/detail.htm") << "<p/>";
-    qv::tmpl::CTemplateInstaller installer(qv::tmpl::kWebloom, true);
-    if (installer.InstallFromInfoFile(folder) != QV_OK) abort();
-    MemoryHost host(installer);
+    tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
+    tmplmem::MemoryHost host(Pictures(), album.Params());
 
     TiXmlDocument gallery;
     TiXmlDocument detail;
@@ -116,14 +77,13 @@ void AlbumPages(benchmark::State& state) {
         return true;
     };
     for (auto _ : state) {
-        qv::tmpl::GenerationContext context(0, installer, &host);
+        qv::tmpl::GenerationContext context(0, album.Installer(), &host);
         context.ReadRunParameters();
         context.GeneratePage(0, gallery, write);
         context.GeneratePage(1, detail, write);
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
