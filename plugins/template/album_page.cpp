@@ -6,6 +6,10 @@
 
 namespace qv::tmpl {
 
+std::string PageBaseName(const TemplatePage& page) {
+    return page.Path.substr(0, page.Path.find('.'));
+}
+
 std::string AlbumPageName(const TemplatePage& page, int number) {
     return RemoveExtension(FileName(NormaliseSeparators(page.Path))) + std::to_string(number) + "." +
            page.OutFileExtension;

@@ -11,6 +11,9 @@
 
 namespace qv::tmpl {
 
+// The name variables know a page by: its Path up to its first "." (all of it without one).
+std::string PageBaseName(const TemplatePage& page);
+
 // The album page of a page and a number: the page file's name without its folder and its last
 // extension, the number in decimal, "." and OutFileExtension (index.htm in pass 2 of an "html"
 // page: index2.html). Page links name the pages this way too.

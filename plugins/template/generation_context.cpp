@@ -115,7 +115,7 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
     const TemplatePage& page = pages_[static_cast<size_t>(pageIndex)];
     currentPage_ = pageIndex;
     passNumber_ = 0;
-    pageBaseName_ = page.Path.substr(0, page.Path.find('.'));
+    pageBaseName_ = qv::tmpl::PageBaseName(page);
     cursor_.BeginPage();
     while (cursor_.NextPass()) {
         std::unique_ptr<TiXmlNode> copy(pageTree.Clone());

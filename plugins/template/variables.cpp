@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <optional>
 
 #include "album_page.h"
 #include "generation_context.h"
@@ -91,11 +89,6 @@ std::string DescriptionText(std::string_view description, std::string_view lineB
     }
 }
 
-// The name a page is known by in variables: its Path up to its first ".".
-std::string PageName(const TemplatePage& page) {
-    return page.Path.substr(0, page.Path.find('.'));
-}
-
 }  // namespace
 
 int ParseImageNumber(std::string_view variable) {
@@ -153,7 +146,7 @@ bool ResolvePageNumber(std::string_view variable, int passNumber, int* number) {
 VariableVocabulary::VariableVocabulary(const std::vector<TemplatePage>& pages) {
     for (std::string_view word : kVariableWords) openers_.push_back(std::string(1, '#').append(word));
     for (const TemplatePage& page : pages) {
-        std::string name = AsciiToUpper(PageName(page));
+        std::string name = AsciiToUpper(PageBaseName(page));
         // A page without a name would make every "#...#" a page variable.
         if (name.empty()) continue;
         pageNames_.push_back(name);
@@ -294,7 +287,7 @@ std::string CVariablePass::PageFileValue(std::string_view variable, int number, 
     context_.Cursor().Fetch(number, &picture);
     if (picture.Index < 0) return std::string();
     for (const TemplatePage& page : pages) {
-        std::string name = PageName(page);
+        std::string name = PageBaseName(page);
         if (!name.empty() && AsciiStartsWithNoCase(variable, name)) return AlbumPageName(page, picture.Index);
     }
     return std::string();
