@@ -4,9 +4,9 @@
 // JPEG quality and interpolation mode from the two built-in parameters, and writes every page in
 // as many passes as its pictures need, with the generation log beside the main program.
 //
-// The page walk is assembled in MakePageWalk: the text passes in their order and the element
-// rules. What a run does after its pages (copying files, picture jobs) follows the page loop in
-// RunGeneration. Failures raise PluginException; a cancel in the host's progress raises code 8.
+// Each page file is parsed once; every pass walks a copy of its tree. The walk is assembled in
+// MakePageWalk: the text passes in their order and the element rules. Failures raise
+// PluginException; a cancel in the host's progress raises code 8.
 #pragma once
 
 #include <functional>
