@@ -20,11 +20,16 @@ std::string Absolute(const char* path) {
 
 }  // namespace
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
     char buffer[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return std::string();
-    return ParentFolder(std::string(buffer, static_cast<size_t>(length)));
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+std::string ProgramFolder() {
+    std::string path = ProgramPath();
+    return path.empty() ? path : ParentFolder(path);
 }
 
 std::string ModuleFolder(const void* addressInModule) {

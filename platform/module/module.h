@@ -15,6 +15,9 @@
 
 namespace qv {
 
+// The running program's executable file; "" when it cannot be found.
+std::string ProgramPath();
+
 // The folder of the running program's executable, without a trailing '/'.
 std::string ProgramFolder();
 

@@ -3,10 +3,13 @@
 #include <new>
 #include <optional>
 
+#include "generation_context.h"
 #include "guarded.h"
 #include "paths.h"
+#include "plugin_exception.h"
 #include "result_codes.h"
 #include "process.h"
+#include "user_prompt.h"
 
 namespace qv::tmpl {
 
@@ -39,9 +42,28 @@ int CHTMLModule::GetTemplateParams(int templateId, qv_vector<QVParamInfo>* param
     });
 }
 
-int CHTMLModule::Generate(int, IQuivera*) {
-    // Album generation arrives with the generation driver; until then nothing is generated.
-    return QV_E_NOT_IMPLEMENTED;
+namespace {
+
+// Tells the user why no album was made; the answer for the host, which shows nothing more.
+int NotGenerated(const std::string& text, int result) {
+    Guarded(PromptAnswer::Ok, [&] { return UserPrompt().Ask(text, PromptButtons::Ok, PromptIcon::Error); });
+    return result;
+}
+
+}  // namespace
+
+int CHTMLModule::Generate(int templateId, IQuivera* host) {
+    try {
+        GenerationContext context(templateId, installer_, host);
+        return context.RunGeneration() ? QV_OK : QV_E_INVALID_PARAMETER;
+    } catch (const PluginException& failure) {
+        if (failure.Code == kCancelledByUser) return QV_FAILED;
+        return NotGenerated(failure.FullText(), failure.Code == kPageWriteError ? QV_E_WRITE_FILE : QV_E_TEMPLATE_INVALID);
+    } catch (const std::bad_alloc&) {
+        return NotGenerated(GetErrorText(QV_E_OUT_OF_RESOURCES), QV_E_OUT_OF_RESOURCES);
+    } catch (...) {
+        return NotGenerated(GetErrorText(QV_FAILED), QV_FAILED);
+    }
 }
 
 std::string CHTMLModule::AlbumStartPage(int templateId, const qv_string& albumFolder) const {

@@ -19,6 +19,9 @@ public:
     int ClosePreview() override;
     // Appends the template's parameters; -1 when it has none.
     int GetTemplateParams(int templateId, qv_vector<QVParamInfo>* params) override;
+    // Generates the album: 0 when it was made (also after telling the user that some pictures
+    // failed); -1 after the user cancelled; another code after telling the user why nothing or
+    // only part of it was made; QV_E_INVALID_PARAMETER, silently, without a template or host.
     int Generate(int templateId, IQuivera* host) override;
     // Opens the album's start page in the desktop's browser: 1 when opened, -1 when not,
     // QV_E_FILE_NOT_FOUND when the page is missing.

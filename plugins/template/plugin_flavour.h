@@ -12,9 +12,11 @@ struct PluginFlavour {
     const char* Name;
     const char* Description;
     bool HtmlPrintMode;       // pages are parsed and written in the XML model's HTML mode
+    const char* Apostrophe;   // what an apostrophe in a substituted text becomes
+    const char* LineBreak;    // what a line break ("\r\n") of a picture description becomes
 };
 
-inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true};
-inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false};
+inline constexpr PluginFlavour kWebloom{"HTML", "HTML themes", "Creates HTML Albums", true, "&#146;", "<br/>"};
+inline constexpr PluginFlavour kCorvane{"SWF", "Flash themes", "Creates Flash Albums", false, "&apos;", "\r\n"};
 
 }  // namespace qv::tmpl

@@ -7,9 +7,20 @@
 //   template_description.h  the info.td reader: General values, pages, parameters
 //                           (HTMLQVParamInfo, TemplatePage)
 //   template_page.h         loading a page file into the XML document model
-//   tokenizer.h, expression.h  the template language
+//   generation_context.h    GenerationContext: one generation run, page by page and pass by pass
+//   picture_cursor.h        CPixwright: the pictures each pass of a page gets
+//   generation_log.h        the generation log beside the main program
+//   page_walk.h             the walk over a page's tree: text passes and element rules, and the
+//                           navigation elements (PREVIOUS, NEXT, ...)
+//   page_keys.h             the key pass: parameter keys and the key table
+//   param_text.h            the texts of parameter values and their suffix formats
+//   variables.h             the variable pass: picture, information, EXIF and page variables
+//   album_page.h            naming and writing album pages
+//   plugin_exception.h      PluginException, the failure that ends a run
+//   tokenizer.h, expression.h  the template language's tokenizer and expression pass
 #pragma once
 
+#include "generation_context.h"
 #include "html_module.h"
 #include "plugin_flavour.h"
 #include "template_description.h"

@@ -48,8 +48,10 @@ void WriteTemplate(const std::string& folder, const TemplateSpec& spec) {
          << spec.Extra << "NumPages=" << spec.Pages.size() << "\n";
     int number = 1;
     for (const auto& [file, content] : spec.Pages) {
-        info << "[Page" << number << "]\nPath=" << file << "\nOutFileExtension=htm\nNumParameters="
-             << (number == 1 ? spec.NumParameters : 0) << "\n";
+        auto extension = spec.Extensions.find(file);
+        info << "[Page" << number << "]\nPath=" << file
+             << "\nOutFileExtension=" << (extension == spec.Extensions.end() ? "htm" : extension->second)
+             << "\nNumParameters=" << (number == 1 ? spec.NumParameters : 0) << "\n";
         qvtest::WriteFile(qv::JoinPath(folder, file), content);
         ++number;
     }

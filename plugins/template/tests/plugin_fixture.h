@@ -42,6 +42,7 @@ struct TemplateSpec {
     std::string PluginVersion = "1.6";
     std::string Extra;  // more General lines, each ending in "\n"
     std::map<std::string, std::string> Pages = {{"index.htm", "<html><body><p>#TITLE#</p></body></html>\n"}};
+    std::map<std::string, std::string> Extensions;  // a page's OutFileExtension; htm when absent
     std::string ParamSections;  // sections of page 1's parameters
     int NumParameters = 0;
 };

@@ -405,7 +405,8 @@ TEST_F(TemplatePlugin, TheManagerGivesPreviewFolderSupportAndParameters) {
     EXPECT_EQ(manager->GetTemplateParams(1, &none), QV_FAILED);
     EXPECT_EQ(manager->GetTemplateParams(42, &none), QV_FAILED);
     EXPECT_TRUE(none.empty());
-    EXPECT_EQ(manager->Generate(0, nullptr), QV_E_NOT_IMPLEMENTED);
+    EXPECT_EQ(manager->Generate(0, nullptr), QV_E_INVALID_PARAMETER);
+    EXPECT_TRUE(prompt_.asked.empty());
 }
 
 TEST_F(TemplatePlugin, FontValuesOutliveTheModuleThatMadeThem) {

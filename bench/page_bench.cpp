@@ -1,0 +1,92 @@
+// The page work of album generation, without any picture's pixels: a detail page for each picture
+// of a large album and gallery pages of twenty pictures a pass, each text going through the keys,
+// variables, expressions and navigation elements, over a host that writes nothing. Reports album
+// pages per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "generation_context.h"
+#include "memory_album.h"
+
+namespace {
+
+constexpr int kPictures = 2000;
+
+std::string GalleryPage() {
+    std::string cells;
+    for (int i = 0; i < 20; ++i) {
+        std::string n = std::to_string(i);
+        cells += "<td width=\"#?(100/#COLUMNS#)?#%\"><a href=\"#DETAIL" + n + "#\"><img src=\"#IMG" + n +
+                 "#\" alt=\"#NAME" + n + "#\"/></a><br/>#NAME" + n + "# (#INDEX" + n + "#)</td>\n";
+    }
+    return "<html><head><title>#TITLE#</title><style>body { background: #BG#; } h1 { #FONT.css# }</style></head>\n"
+           "<body><h1>#TITLE#</h1><table><tr>\n" + cells +
+           "</tr></table><p><PREVIOUS><a href=\"#GALLERY-1#\">back</a></PREVIOUS>"
+           "<NEXT><a href=\"#GALLERY+1#\">on</a></NEXT></p>\n<p>Made with care, for everyone who was there.</p>"
+           "</body></html>";
+}
+
+constexpr const char* kDetailPage =
+    "<html><head><title>#NAME0# - #TITLE#</title></head><body>\n"
+    "<h2>#NAME0# (#?(#INDEX0#+1)?# of #NUMIMAGES#)</h2>\n"
+    "<img src=\"#IMG0#\"/><p>#DESCRIPTION0#</p><p>#FOLDER0#</p>\n"
+    "<p><PREVIOUS><a href=\"#DETAIL-1#\">Previous</a></PREVIOUS><NEXT><a href=\"#DETAIL+1#\">Next</a></NEXT>"
+    "<a href=\"gallery0.html\">Up</a></p><p>Plain words without any key, as most texts are.</p></body></html>";
+
+constexpr const char* kDescription =
+    "[General]\nName=Bench\nPluginName=HTML\nPluginVersion=1.6\nNumPages=2\n"
+    "[Page1]\nPath=gallery.htm\nOutFileExtension=html\nNumParameters=4\n"
+    "[Page2]\nPath=detail.htm\nOutFileExtension=html\nNumParameters=0\n"
+    "[Page1Param1]\nName=Title\nType=QV_EDIT\nDefaultValue=A long journey\nTag=#TITLE#\n"
+    "[Page1Param2]\nName=Columns\nType=QV_INT\nDefaultValue=5\nTag=#COLUMNS#\n"
+    "[Page1Param3]\nName=Background\nType=QV_COLOR\nDefaultValue=#336699\nTag=#BG#\n"
+    "[Page1Param4]\nName=Font\nType=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nTag=#FONT#\n";
+
+qv_vector<QVImageInfo> Pictures() {
+    qv_vector<QVImageInfo> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        QVImageInfo picture;
+        picture.Name = ("Picture " + std::to_string(i)).c_str();
+        picture.Description = "A day by the lake\r\nwith friends";
+        picture.Album = "day";
+        picture.Index = i;
+        pictures.PushBack(picture);
+    }
+    return pictures;
+}
+
+void AlbumPages(benchmark::State& state) {
+    tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
+    tmplmem::MemoryHost host(Pictures(), album.Params());
+
+    TiXmlDocument gallery;
+    TiXmlDocument detail;
+    gallery.SetHtmlPrintMode(true);
+    detail.SetHtmlPrintMode(true);
+    if (!gallery.Parse(GalleryPage()) || !detail.Parse(kDetailPage)) abort();
+
+    int64_t pages = 0;
+    size_t bytes = 0;
+    auto write = [&](const TiXmlDocument& page, const std::string&) {
+        std::string printed;
+        page.StreamOut(&printed);
+        bytes += printed.size();
+        ++pages;
+        return true;
+    };
+    for (auto _ : state) {
+        qv::tmpl::GenerationContext context(0, album.Installer(), &host);
+        context.ReadRunParameters();
+        context.GeneratePage(0, gallery, write);
+        context.GeneratePage(1, detail, write);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+// Writing the album pages: each pass of a page is written into the album folder under the page
+// file's name with the pass number and the page's output extension.
+#pragma once
+
+#include <string>
+
+#include "generation_log.h"
+#include "plugin_contract.h"
+#include "template_description.h"
+#include "xml_document.h"
+
+namespace qv::tmpl {
+
+// The name variables know a page by: its Path up to its first "." (all of it without one).
+std::string PageBaseName(const TemplatePage& page);
+
+// The album page of a page and a number: the page file's name without its folder and its last
+// extension, the number in decimal, "." and OutFileExtension (index.htm in pass 2 of an "html"
+// page: index2.html). Page links name the pages this way too.
+std::string AlbumPageName(const TemplatePage& page, int number);
+
+// Writes the page under that name through the host and logs it; false when the name leaves the
+// album folder or the file cannot be written.
+bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log);
+
+}  // namespace qv::tmpl

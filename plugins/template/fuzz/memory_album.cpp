@@ -1,0 +1,43 @@
+#include "memory_album.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "result_codes.h"
+
+namespace tmplmem {
+
+PrivateTemplate::PrivateTemplate(const std::string& description, const std::vector<std::string>& pageFiles) {
+    folder_ = std::filesystem::temp_directory_path().string() + "/qv-memory-album-XXXXXX";
+    if (!mkdtemp(folder_.data())) abort();
+    setenv("QUIVERA_HIVE_DIR", (folder_ + "/hive").c_str(), 1);
+    std::filesystem::create_directories(folder_ + "/hive");
+    std::ofstream(folder_ + "/info.td") << description;
+    for (const std::string& page : pageFiles) std::ofstream(folder_ + "/" + page) << "<p/>";
+    if (installer_.InstallFromInfoFile(folder_) != QV_OK) abort();
+}
+
+PrivateTemplate::~PrivateTemplate() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+qv_vector<QVParamInfo> PrivateTemplate::Params() {
+    qv_vector<QVParamInfo> params;
+    for (const qv::tmpl::HTMLQVParamInfo& definition : installer_.ReadParams(0)) params.PushBack(definition);
+    return params;
+}
+
+int MemoryHost::GetTemplateParams(qv_vector<QVParamInfo>* params) {
+    if (params) *params = params_;
+    return QV_OK;
+}
+
+int MemoryHost::EnumImages(qv_vector<QVImageInfo>* images) {
+    for (const QVImageInfo& picture : pictures_) images->PushBack(picture);
+    return QV_OK;
+}
+
+}  // namespace tmplmem

@@ -1,0 +1,125 @@
+#include "page_keys.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "param_text.h"
+#include "result_codes.h"
+#include "text.h"
+
+namespace qv::tmpl {
+
+namespace {
+
+// A text grown past this by keys is left as it is.
+constexpr size_t kMaxTextSize = size_t{16} << 20;
+
+bool HoldsTwoHashes(std::string_view text) {
+    size_t first = text.find('#');
+    return first != std::string_view::npos && text.find('#', first + 1) != std::string_view::npos;
+}
+
+// The parameter of a definition: the one at its Id when the names agree, else the first of its
+// name; -1 when the list has none.
+int PairedParam(const HTMLQVParamInfo& definition, const qv_vector<QVParamInfo>& params) {
+    auto sameName = [&](int index) {
+        return AsciiEqualsNoCase(params[index].InternalName.view(), definition.InternalName.view());
+    };
+    if (definition.Id >= 0 && definition.Id < params.size() && sameName(definition.Id)) return definition.Id;
+    for (int index = 0; index < params.size(); ++index) {
+        if (sameName(index)) return index;
+    }
+    return -1;
+}
+
+std::vector<std::string_view> SuffixesOf(QVParamType type) {
+    switch (type) {
+        case QV_COLOR: return {".hex#", ".hexA#"};
+        case QV_FONT: return {".css#", ".name#", ".sizepx#", ".sizept#", ".color#", ".colorhex#", ".colorhexA#"};
+        case QV_FILE: return {".src#"};
+        default: return {};
+    }
+}
+
+std::string ValueOfKey(const std::string& key, const QVParamInfo& param, const PluginFlavour& flavour) {
+    std::string value;
+    size_t dot = key.find('.');
+    if (dot != std::string::npos) {
+        std::string_view suffix = std::string_view(key).substr(dot + 1);
+        if (!suffix.empty()) suffix.remove_suffix(1);
+        FormatParamValue(param, &value, suffix);
+    } else {
+        FormatPlainValue(param, &value);
+    }
+    if (param.Type != QV_EDIT && param.Type != QV_STRING) return value;
+    std::string escaped;
+    for (char c : value) {
+        if (c == '\'') {
+            escaped += flavour.Apostrophe;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+std::vector<ParamKey> RegisterParamKeys(const std::vector<HTMLQVParamInfo>& definitions,
+                                        const qv_vector<QVParamInfo>& params) {
+    std::vector<ParamKey> keys;
+    for (const HTMLQVParamInfo& definition : definitions) {
+        const std::string tag = definition.Tag.str();
+        int index = PairedParam(definition, params);
+        if (tag.empty() || index < 0) continue;
+        keys.push_back({index, tag});
+        const std::string stem = tag.substr(0, tag.size() - 1);
+        for (std::string_view suffix : SuffixesOf(params[index].Type)) keys.push_back({index, stem + std::string(suffix)});
+    }
+    return keys;
+}
+
+CKeyPass::CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInfo>& params,
+                   const PluginFlavour& flavour) {
+    for (const ParamKey& key : keys) {
+        if (key.Key.empty() || key.ParamIndex < 0 || key.ParamIndex >= params.size()) continue;
+        std::string value = ValueOfKey(key.Key, params[key.ParamIndex], flavour);
+        bool holdsItsKey = value.find(key.Key) != std::string::npos;
+        entries_.push_back({key.Key, std::move(value), holdsItsKey});
+    }
+}
+
+bool CKeyPass::Apply(qv_string& text) {
+    std::string value = text.str();
+    if (!SubstituteKeys(value)) return false;
+    text = value;
+    return true;
+}
+
+bool CKeyPass::SubstituteKeys(std::string& text) const {
+    if (!HoldsTwoHashes(text)) return false;
+    bool replaced = false;
+    for (int round = 0; round < kMaxSubstitutionRounds && SubstituteRound(text); ++round) replaced = true;
+    return replaced;
+}
+
+bool CKeyPass::SubstituteRound(std::string& text) const {
+    bool replaced = false;
+    for (const Entry& entry : entries_) {
+        if (!HoldsTwoHashes(text)) break;
+        // Replacing the first occurrence until none is left: an occurrence that a replacement
+        // makes can start at most a key's length before it, so the search resumes there. A
+        // value that holds its key would make its key again forever; the search resumes after it.
+        size_t budget = 2 * text.size() + 16;
+        for (size_t at = text.find(entry.Key); at != std::string::npos && budget > 0; --budget) {
+            if (text.size() - entry.Key.size() + entry.Value.size() > kMaxTextSize) break;
+            text.replace(at, entry.Key.size(), entry.Value);
+            replaced = true;
+            size_t resume = entry.HoldsItsKey ? at + entry.Value.size() : at - std::min(at, entry.Key.size() - 1);
+            at = text.find(entry.Key, resume);
+        }
+    }
+    return replaced;
+}
+
+}  // namespace qv::tmpl

@@ -1,0 +1,55 @@
+// The key pass: parameter keys in the texts of a page (a parameter's Tag, such as #TITLE#, and
+// the keys its type adds with a suffix, such as #FONT.css#) are replaced by the user's values.
+//
+// The key table pairs every key with its parameter in the run's parameter list. Template
+// parameters are paired by internal name, so that a template edited while the program runs never
+// pairs a key with another parameter or with none; a key without its parameter is left out, and
+// so is a parameter without a Tag.
+//
+// A value may hold keys in turn: the pass repeats while anything was replaced, at most
+// kMaxSubstitutionRounds times, and a value that holds its own key is put in once per round
+// rather than again and again; what a bound leaves stays in the text as it is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "page_walk.h"
+#include "plugin_flavour.h"
+#include "qv_types.h"
+#include "template_description.h"
+
+namespace qv::tmpl {
+
+struct ParamKey {
+    int ParamIndex = 0;  // into the run's parameter list
+    std::string Key;
+};
+
+// The keys of the template's parameters, in definition order: each Tag, then for colours, fonts
+// and files the Tag less its last character with each suffix and "#" (".hex#", ".css#", ...).
+std::vector<ParamKey> RegisterParamKeys(const std::vector<HTMLQVParamInfo>& definitions,
+                                        const qv_vector<QVParamInfo>& params);
+
+class CKeyPass final : public ITextPass {
+public:
+    // Each key's text is worked out once: the values stay the same for the whole run.
+    CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInfo>& params, const PluginFlavour& flavour);
+
+    bool Apply(qv_string& text) override;
+    // The pass on a standard string.
+    bool SubstituteKeys(std::string& text) const;
+
+private:
+    struct Entry {
+        std::string Key;
+        std::string Value;
+        bool HoldsItsKey;
+    };
+    // One round over the table; true when anything was replaced.
+    bool SubstituteRound(std::string& text) const;
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace qv::tmpl

@@ -1,0 +1,73 @@
+// The walk over a page's tree: every attribute value and every text, comment and other markup
+// goes through the text passes in order (keys, variables, expressions, ...), and every element is
+// offered to the element rules, which may put other nodes in its place (CASE, FOR, the navigation
+// elements). The walk goes through the tree once, in document order; after a rule replaced an
+// element it goes on at the nodes that took the element's place, so that they are walked too.
+// Element names are never changed.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xml_document.h"
+
+class qv_string;
+
+namespace qv::tmpl {
+
+// A pass whose values may hold what it replaces (a key in a parameter's value, a variable in a
+// picture's title) goes over its own results again, at most this many rounds in all; what is
+// left after the last round stays in the text as it is.
+constexpr int kMaxSubstitutionRounds = 4;
+
+// One substitution over a text of a page.
+class ITextPass {
+public:
+    virtual ~ITextPass() = default;
+    // True when the text changed.
+    virtual bool Apply(qv_string& text) = 0;
+};
+
+// A rule for elements of the template language.
+class IElementRule {
+public:
+    virtual ~IElementRule() = default;
+    // Leaves the element (false) or replaces it within its parent (true). After a replacement
+    // *resume is the first node that took the element's place, else the node that followed it,
+    // else null: the walk goes on from there.
+    virtual bool Apply(TiXmlElement& element, TiXmlNode** resume) = 0;
+};
+
+class CPageWalk {
+public:
+    void AddTextPass(std::unique_ptr<ITextPass> pass);
+    void AddElementRule(std::unique_ptr<IElementRule> rule);
+
+    // Runs every pass on the text, each on the result of the one before; true when any changed
+    // it. Texts without a "#" are left at once: every pass needs one.
+    bool ApplyPasses(std::string& text);
+    // Walks the tree below root (root's own value excepted when it is the document, whose value
+    // is its file name).
+    void WalkPageNode(TiXmlNode& root);
+
+private:
+    // The rule's replacement, or false when every rule left the element.
+    bool ApplyElementRules(TiXmlElement& element, TiXmlNode** resume);
+
+    std::vector<std::unique_ptr<ITextPass>> passes_;
+    std::vector<std::unique_ptr<IElementRule>> rules_;
+};
+
+// The two ways a rule replaces an element. Both answer where the walk resumes.
+// Copies of the element's children take its place, in order; the element goes.
+TiXmlNode* UnwrapElement(TiXmlElement& element);
+// The element goes with its content.
+TiXmlNode* RemoveElement(TiXmlElement& element);
+
+// Resolves PREVIOUS, NOPREVIOUS, NEXT and NONEXT (any case) in the tree: each is unwrapped when
+// its condition holds (a previous pass exists; none exists; pictures remain; none remain) and
+// removed otherwise. Their attributes mean nothing.
+void ApplyPrevNextElements(TiXmlNode& root, bool hasPrevious, bool hasNext);
+
+}  // namespace qv::tmpl

@@ -1,0 +1,153 @@
+// An album generated end to end: Webloom registered and loaded through Mountwell, driven by the
+// real album object over picture files, from a template folder of several pages with keys,
+// variables, expressions and navigation, compared page by page with the expected album, and its
+// generation log beside the program. One test only: the log's place is the test program's, which
+// parallel tests of the same program would share.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "album.h"
+#include "module.h"
+#include "paths.h"
+#include "picture_fixtures.h"
+#include "plugin_fixture.h"
+#include "plugin_manager.h"
+#include "scoped_hive.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace {
+
+const std::string kFixture = std::string(QV_TEMPLATE_TESTS_FOLDER) + "/albums/holiday";
+
+// Records what the album object shows while it generates.
+class RecordingProgress final : public IProgress {
+public:
+    void Show(const std::string&) override {}
+    void Hide() override {}
+    bool SetProgress(int percent, const char* text) override {
+        steps.push_back(std::to_string(percent) + " " + (text ? text : ""));
+        return false;
+    }
+    bool PumpMessages() override { return false; }
+
+    std::vector<std::string> steps;
+};
+
+void SetUserValue(CQuiveraImpl& album, const std::string& name, const std::string& text, int number = 0) {
+    for (QVParamInfo& param : album.ParamCache) {
+        if (!qv::AsciiEqualsNoCase(param.InternalName.view(), name)) continue;
+        for (QVParamValueInfo& entry : param.Values) {
+            if (param.Type == QV_COMBOBOX) {
+                entry.Kind = qv::AsciiEqualsNoCase(entry.String.view(), text) ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
+            } else if (entry.Kind == QV_VALUE_DEFAULT) {
+                entry.Kind = QV_VALUE_INPUTED;
+                entry.String = text.c_str();
+                entry.Number = number;
+                break;
+            }
+        }
+        return;
+    }
+    ADD_FAILURE() << "no parameter " << name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
+    qvtest::ScopedHive hive;
+    qvtest::TempFolder temp;
+    qvtest::InstalledPrompt prompt;
+    tmpltest::FakeDesktopOpener opener;
+
+    CPluginManager manager;
+    ASSERT_TRUE(manager.Init(true));
+    int webloom = -1;
+    ASSERT_EQ(manager.InstallPlugin(tmpltest::WebloomPath(), webloom, ""), QV_OK);
+    ASSERT_EQ(manager.InstallTemplate(webloom, kFixture + "/template"), QV_OK);
+
+    CQuiveraImpl album;
+    ASSERT_TRUE(album.InitPlugins());
+    album.PluginIndex = webloom;
+    qv_vector<TemplateInfo> templates;
+    ASSERT_EQ(album.ListTemplates(templates), QV_OK);
+    ASSERT_EQ(templates.size(), 1);
+    album.TemplateId = templates[0].Id;
+
+    const char* const titles[] = {"Lake", "Boat \"Ida\"", "Hill", "Camp", "Home"};
+    for (int i = 0; i < 5; ++i) {
+        std::string path = temp / ("photos/" + std::to_string(i) + ".jpg");
+        QByteArray picture = pixtest::EncodeWithQt(pixtest::SolidBitmap(40 + i, 30, 0x3366CCFF), "jpg");
+        if (i == 0) picture = pixtest::WithTags(picture, {std::nullopt, std::nullopt, {{"Exif.Image.Make", "Nikon & Co"}}});
+        qvtest::WriteFile(path, picture.toStdString());
+        AlbumImage image;
+        image.Path = path.c_str();
+        image.Name = titles[i];
+        image.Description = i == 1 ? "On the lake\r\nat dawn" : "";
+        image.Index = i;
+        album.Images.push_back(image);
+    }
+    album.AlbumPath = (temp / "album").c_str();
+    ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
+    SetUserValue(album, "Title", "Tom's trip");
+    SetUserValue(album, "Columns", "", 3);
+    SetUserValue(album, "Style", "Dark");
+    SetUserValue(album, "JPEGQuality", "", 85);
+    RecordingProgress progress;
+    album.SetProgressDisplay(&progress);
+
+    ASSERT_EQ(album.Generate(), QV_OK);
+    EXPECT_TRUE(album.Generated);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(opener.Runs().empty());
+
+    // The album holds the expected pages and a copy of every picture.
+    std::vector<std::string> expected = qvtest::ListTree(kFixture + "/expected");
+    for (int i = 0; i < 5; ++i) expected.push_back("src/" + std::to_string(i) + ".jpg");
+    expected.push_back("src/");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(qvtest::ListTree(temp / "album"), expected);
+    for (const std::string& page : qvtest::ListTree(kFixture + "/expected")) {
+        EXPECT_EQ(qvtest::ReadFile(temp / ("album/" + page)), qvtest::ReadFile(kFixture + "/expected/" + page)) << page;
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(qvtest::ReadFile(temp / ("album/src/" + std::to_string(i) + ".jpg")),
+                  qvtest::ReadFile(temp / ("photos/" + std::to_string(i) + ".jpg")));
+    }
+    EXPECT_EQ(progress.steps.front(), "0 Transfering src/0.jpg");
+    EXPECT_EQ(progress.steps.size(), 10u);  // each picture on the gallery and on its detail page
+
+    // The log beside the program: its header, then every page written.
+    std::vector<std::string> log = Lines(qvtest::ReadFile(qv::ProgramPath() + ".log"));
+    ASSERT_EQ(log.size(), 9u + 2 + 5 + 5);
+    EXPECT_EQ(log[0], "Generation Log File");
+    EXPECT_EQ(log[1], std::string(31, '='));
+    EXPECT_EQ(log[2], "Version: Marbrook Quivera Pro 3.5 3, 5, 566");
+    EXPECT_EQ(log[3].rfind("OS version: ", 0), 0u);
+    EXPECT_EQ(log[4], "");
+    EXPECT_EQ(log[5], "Template path: " + kFixture + "/template/");
+    EXPECT_EQ(log[6], "");
+    EXPECT_EQ(log[7].rfind("Generation started: ", 0), 0u);
+    EXPECT_EQ(log[8], std::string(31, '='));
+    std::vector<std::string> pages(log.begin() + 9, log.end());
+    std::vector<std::string> written;
+    for (const char* page : {"gallery0.html", "gallery1.html", "detail0.html", "detail1.html", "detail2.html",
+                             "detail3.html", "detail4.html", "about0.htm", "about1.htm", "about2.htm", "about3.htm",
+                             "about4.htm"}) {
+        written.push_back("Page processed: " + temp / "album" + "/" + page);
+    }
+    EXPECT_EQ(pages, written);
+}
+
+}  // namespace
