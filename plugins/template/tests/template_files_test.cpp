@@ -91,15 +91,20 @@ TEST_F(TemplateFiles, TheTemplatesOwnFilesAndTheFileParametersGoIntoTheAlbum) {
                    }));
 }
 
-TEST_F(TemplateFiles, AFolderThatCannotBeListedStopsTheCopyAndTheFileParameters) {
+TEST_F(TemplateFiles, ATemplateFolderThatCannotBeListedCopiesNothing) {
     qv_vector<QVParamInfo> params;
     params.PushBack(FileParam(temp / "logo.png", "logo.png"));
     bool copied = true;
     EXPECT_TRUE(Copy(params, &copied, temp / "no such template/").empty());
     EXPECT_FALSE(copied);
     EXPECT_FALSE(qvtest::Exists(Album()));
+}
 
+TEST_F(TemplateFiles, ASubFolderThatCannotBeListedStopsTheCopyAndTheFileParameters) {
     if (geteuid() == 0) GTEST_SKIP() << "every folder can be listed by root";
+    qv_vector<QVParamInfo> params;
+    params.PushBack(FileParam(temp / "logo.png", "logo.png"));
+    bool copied = true;
     std::filesystem::permissions(folder + "img", std::filesystem::perms::none);
     Copy(params, &copied);
     std::filesystem::permissions(folder + "img", std::filesystem::perms::owner_all);
