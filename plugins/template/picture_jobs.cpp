@@ -65,6 +65,8 @@ struct JobRun {
 struct SourceJobs {
     std::vector<JobRun> Runs;
     IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
+    StreamRef Encoded;               // the source's bytes, for the work to load the picture from
+    StreamRef Side;                  // its .exif side file's, when it has one
     std::future<void> Done;
 };
 
@@ -77,7 +79,8 @@ public:
         std::vector<std::unique_ptr<SourceJobs>> sources = Group(queue);
         CWorkerPool pool(workers_);
         std::deque<SourceJobs*> inFlight;
-        const size_t window = 2 * static_cast<size_t>(workers_);
+        // Every worker busy and two sources read ahead: more would only hold their bytes.
+        const size_t window = static_cast<size_t>(workers_) + 2;
         try {
             for (const std::unique_ptr<SourceJobs>& source : sources) {
                 if (inFlight.size() == window) FinishFront(inFlight);
@@ -118,36 +121,44 @@ private:
         return sources;
     }
 
-    // On the calling thread: reads the picture and hands the image work to the pool.
+    // On the calling thread: reads the source's bytes through the host and hands the image work
+    // to the pool. The picture is made here, so that it takes the settings in force now.
     void Start(SourceJobs& source, CWorkerPool& pool) {
         const ImageJob& first = *source.Runs.front().Job;
         if (!processor_ || first.SourceMissing) return;
-        if (first.SourcePath.empty()) {
-            source.Picture = processor_->CreateImage();
-        } else if ((source.Picture = LoadSource(first))) {
-            for (const JobRun& run : source.Runs) ReserveDecode(*source.Picture, run.Job->Operations);
+        if (!first.SourcePath.empty()) {
+            source.Encoded = ReadThroughHost(first.SourcePath);
+            if (!source.Encoded) return;
+            source.Side = ReadThroughHost(first.SourcePath + ".exif");
         }
+        source.Picture = processor_->CreateImage();
         if (source.Picture) source.Done = pool.Submit([this, &source] { Work(source); });
     }
 
-    IPlainImage* LoadSource(const ImageJob& job) {
-        IStream* side = host_.OpenFileStream(qv_string((job.SourcePath + ".exif").c_str()), 0);
-        IStream* stream = host_.OpenFileStream(qv_string(job.SourcePath.c_str()), 0);
-        IPlainImage* picture = nullptr;
-        if (stream) {
-            QVImageStream record;
-            record.Format = job.SourceType.c_str();
-            record.Stream = stream;
-            record.ExifStream = side;
-            picture = processor_->LoadImage(&record);
-            host_.ReleaseStream(stream);
-        }
-        if (side) host_.ReleaseStream(side);
-        return picture;
+    // A memory stream with the file's bytes; none when the host cannot read the file.
+    StreamRef ReadThroughHost(const std::string& path) {
+        IStream* file = host_.OpenFileStream(qv_string(path.c_str()), 0);
+        if (!file) return StreamRef();
+        std::vector<uint8_t> bytes;
+        const bool read = ReadAll(file, bytes);
+        host_.ReleaseStream(file);
+        return read ? StreamRef(CreateMemoryStream(std::move(bytes))) : StreamRef();
     }
 
-    // On a worker: the image work of the source's jobs, each into memory.
+    // On a worker: loads the source (its header and tags; the pixels wait for the first job),
+    // then the image work of its jobs, each into memory.
     void Work(SourceJobs& source) {
+        if (source.Encoded) {
+            const std::string& type = source.Runs.front().Job->SourceType;
+            const bool loaded = source.Picture->Load(source.Encoded.get(), source.Side.get(), type.c_str());
+            source.Encoded = StreamRef();
+            source.Side = StreamRef();
+            if (!loaded) {
+                ReleasePicture(source);
+                return;
+            }
+            for (const JobRun& run : source.Runs) ReserveDecode(*source.Picture, run.Job->Operations);
+        }
         for (JobRun& run : source.Runs) {
             if (stopping_) break;
             try {
@@ -176,6 +187,8 @@ private:
     void ReleasePicture(SourceJobs& source) {
         if (source.Picture) processor_->ReleaseImage(source.Picture);
         source.Picture = nullptr;
+        source.Encoded = StreamRef();
+        source.Side = StreamRef();
     }
 
     // On the calling thread, in job order: progress, the output written, the log line.

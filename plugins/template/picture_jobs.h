@@ -10,10 +10,11 @@
 //
 // Each source picture is read through the host once for all the jobs that use it, with its
 // .exif side file, and decoded once at the size the largest of them needs. The image work of a
-// source's jobs runs on a pool of worker threads into memory; every host call (opening the
-// picture, progress and cancel, writing the output) stays on the calling thread, which keeps at
-// most two sources per worker in flight, so memory grows with the workers and not with the
-// pictures. Pictures take the JPEG quality and interpolation mode in force when they are read.
+// source's jobs (loading, decoding, the operations, encoding) runs on a pool of worker threads
+// into memory; every host call (reading the picture, progress and cancel, writing the output)
+// stays on the calling thread, which keeps two sources more than there are workers in flight,
+// so memory grows with the workers and not with the pictures. Pictures take the JPEG quality and
+// interpolation mode in force when their source is read.
 // A cancel in the host's progress raises PluginException code 8 once the running work stopped;
 // the pictures written by then stay. Every picture is released after its jobs.
 #pragma once
