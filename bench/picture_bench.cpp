@@ -1,7 +1,8 @@
 // The picture work of album generation: a resized copy about 1600 pixels wide and a thumbnail
 // about 160 pixels, at JPEG quality 85, from camera-size JPEGs made here. Measured for the
-// graphic processor, for a plain full-decode-then-scale path with Qt as the baseline, and for the
-// floor: libjpeg-turbo alone decoding each job's picture at the scale the library chooses.
+// graphic processor as album generation uses it (the photo read once, both jobs run on it, one
+// decode at the scale the copy needs), for a plain full-decode-then-scale path with Qt as the
+// baseline, and for the floor: libjpeg-turbo alone decoding the photo once at that scale.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -11,12 +12,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "graphic_processor.h"
 
 namespace {
@@ -32,72 +32,16 @@ struct Photo {
     std::vector<uint8_t> jpeg;
 };
 
-// Smooth light, large shapes and fine grain, like a photograph, compressed the way cameras do
-// (quality 90, 4:2:0).
-std::vector<uint8_t> MakeCameraJpeg(int width, int height) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    std::mt19937 random(12345);
-    std::uniform_int_distribution<int> grain(-10, 10);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = &rgb[static_cast<size_t>(y) * width * 3];
-        for (int x = 0; x < width; ++x) {
-            const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
-            const double sky = 200 - 120 * v;
-            const double shape = std::sin(u * 23.0 + std::cos(v * 17.0) * 3.0) * 40.0;
-            const double leaves = std::sin(x * 0.21) * std::cos(y * 0.17) * 18.0;
-            const int g = grain(random);
-            row[x * 3 + 0] = static_cast<uint8_t>(std::clamp(sky * 0.6 + shape + leaves + g, 0.0, 255.0));
-            row[x * 3 + 1] = static_cast<uint8_t>(std::clamp(sky * 0.8 - shape * 0.5 + leaves + g, 0.0, 255.0));
-            row[x * 3 + 2] = static_cast<uint8_t>(std::clamp(sky + shape * 0.3 - leaves + g, 0.0, 255.0));
-        }
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), width, width * 3, height, TJPF_RGB, &buffer, &size, TJSAMP_420, 90, 0);
-    std::vector<uint8_t> jpeg(buffer, buffer + size);
-    tjFree(buffer);
-    tjDestroy(handle);
-    return jpeg;
-}
-
 std::vector<Photo>& Photos() {
     static std::vector<Photo> photos = [] {
         std::vector<Photo> made{{"12MP", 4000, 3000, {}}, {"24MP", 6000, 4000, {}}};
-        for (Photo& photo : made) photo.jpeg = MakeCameraJpeg(photo.width, photo.height);
+        for (Photo& photo : made) photo.jpeg = qvbench::MakeCameraJpeg(photo.width, photo.height, 12345);
         return made;
     }();
     return photos;
 }
 
-// The peak resident memory since the last reset, in MB (Linux keeps it in VmHWM).
-void ResetPeakMemory() {
-    if (FILE* file = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", file);
-        std::fclose(file);
-    }
-}
-
-long StatusMegabytes(const char* field) {
-    long kilobytes = 0;
-    if (FILE* file = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        const size_t length = std::strlen(field);
-        while (std::fgets(line, sizeof line, file))
-            if (std::strncmp(line, field, length) == 0 && std::sscanf(line + length, " %ld", &kilobytes) == 1) break;
-        std::fclose(file);
-    }
-    return kilobytes / 1024;
-}
-
-// One job of the processor: the picture loaded, fitted within side x side, saved as JPEG.
-size_t ProcessorJob(CGProcessor& processor, const Photo& photo, int side) {
-    StreamRef input(CreateMemoryStream(photo.jpeg));
-    QVImageStream source;
-    source.Format = "jpg";
-    source.Stream = input.get();
-    IPlainImage* image = processor.LoadImage(&source);
-    qv_stack<OpInfo> operations;
+OpInfo FitWithin(CGProcessor& processor, int side) {
     OpInfo fit;
     fit.Name = "ResizeKeepAsp";
     processor.GetOperationParams(&fit, nullptr);
@@ -106,16 +50,33 @@ size_t ProcessorJob(CGProcessor& processor, const Photo& photo, int side) {
         argument.Number = value;
         fit.Params.PushBack(argument);
     }
-    operations.Append(fit);
-    StreamRef output(CreateMemoryStream());
-    QVImageStream target;
-    target.Format = "jpg";
-    target.Stream = output.get();
-    if (processor.Execute(image, &operations, &target) != S_OK) std::abort();
+    return fit;
+}
+
+// One photo as album generation treats it: read once, the decode reserved for both jobs, each job
+// fitting a working image within its side and saving it as JPEG.
+size_t ProcessorJobs(CGProcessor& processor, const Photo& photo) {
+    StreamRef input(CreateMemoryStream(photo.jpeg));
+    QVImageStream source;
+    source.Format = "jpg";
+    source.Stream = input.get();
+    IPlainImage* image = processor.LoadImage(&source);
+    size_t bytes = 0;
+    for (int side : {kCopySide, kThumbnailSide}) image->ReserveDecodeSize(side, side, 0);
+    for (int side : {kCopySide, kThumbnailSide}) {
+        qv_stack<OpInfo> operations;
+        operations.Append(FitWithin(processor, side));
+        StreamRef output(CreateMemoryStream());
+        QVImageStream target;
+        target.Format = "jpg";
+        target.Stream = output.get();
+        if (processor.Execute(image, &operations, &target) != S_OK) std::abort();
+        uint64_t size = 0;
+        output->GetSize(&size);
+        bytes += size;
+    }
     processor.ReleaseImage(image);
-    uint64_t size = 0;
-    output->GetSize(&size);
-    return size;
+    return bytes;
 }
 
 void BM_Processor(benchmark::State& state, int photoIndex) {
@@ -123,13 +84,10 @@ void BM_Processor(benchmark::State& state, int photoIndex) {
     CGProcessor processor;
     processor.SetJpegQuality(kQuality);
     processor.SetInterpolationMode(kInterpolation);
-    ResetPeakMemory();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ProcessorJob(processor, photo, kCopySide));
-        benchmark::DoNotOptimize(ProcessorJob(processor, photo, kThumbnailSide));
-    }
+    qvbench::ResetPeakMemory();
+    for (auto _ : state) benchmark::DoNotOptimize(ProcessorJobs(processor, photo));
     state.SetItemsProcessed(state.iterations());
-    state.counters["peak_MB"] = static_cast<double>(StatusMegabytes("VmHWM:"));
+    state.counters["peak_MB"] = static_cast<double>(qvbench::StatusMegabytes("VmHWM:"));
 }
 
 size_t QtJob(const Photo& photo, int side) {
@@ -175,7 +133,6 @@ void BM_DecodeFloor(benchmark::State& state, int photoIndex) {
     std::vector<uint8_t> pixels;
     for (auto _ : state) {
         DecodeAtScale(handle, photo, ScaleFor(photo, kCopySide), pixels);
-        DecodeAtScale(handle, photo, ScaleFor(photo, kThumbnailSide), pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
     tjDestroy(handle);
@@ -203,7 +160,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Photos();
-    const long beforeJobs = StatusMegabytes("VmRSS:");
+    const long beforeJobs = qvbench::StatusMegabytes("VmRSS:");
     for (int i = 0; i < 2; ++i) {
         const std::string name = Photos()[i].name;
         benchmark::RegisterBenchmark(("Processor/" + name).c_str(), BM_Processor, i)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -225,10 +182,10 @@ int main(int argc, char** argv) {
         const double qt = reporter.secondsPerPicture["QtBaseline/" + name];
         const double floor = reporter.secondsPerPicture["DecodeFloor/" + name];
         if (processor <= 0 || qt <= 0 || floor <= 0) continue;
-        std::printf("%s (%.1f MB JPEG, scales 1/%d and 1/%d): processor %.2f pictures/s, Qt baseline %.2f pictures/s "
+        std::printf("%s (%.1f MB JPEG, decoded at 1/%d): processor %.2f pictures/s, Qt baseline %.2f pictures/s "
                     "(%.2fx), floor %.1f ms, processor %.1f ms (%.2fx the floor)\n",
-                    photo.name, photo.jpeg.size() / 1048576.0, ScaleFor(photo, kCopySide), ScaleFor(photo, kThumbnailSide),
-                    1 / processor, 1 / qt, qt / processor, floor * 1000, processor * 1000, processor / floor);
+                    photo.name, photo.jpeg.size() / 1048576.0, ScaleFor(photo, kCopySide), 1 / processor, 1 / qt,
+                    qt / processor, floor * 1000, processor * 1000, processor / floor);
     }
     for (const Photo& photo : Photos())
         std::printf("%s: peak memory during the processor's jobs %.0f MB, %ld MB of it held before any job (program and "

@@ -1,19 +1,23 @@
 #include "bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace pixwright {
 
 namespace {
 
-// Large pixel buffers are kept for the next picture: allocating them anew costs a page fault
-// for every 4 KB, which for camera-size pictures is a good part of a decode.
-constexpr size_t kPooledBytes = 8u << 20;
-constexpr size_t kPoolBlocks = 2;
+// Large pixel buffers are mapped from the system and kept for the next picture: allocating them
+// anew costs a page fault for every 4 KB, which for camera-size pictures is a good part of a
+// decode, and the C library's heaps, one per thread, would keep every freed one resident. The
+// pool keeps a few buffers per core, the smallest first to go.
+constexpr size_t kPooledBytes = 1u << 20;
 
 struct Block {
     uint8_t* data;
@@ -25,22 +29,29 @@ public:
     Block* Take(size_t bytes) {
         {
             std::lock_guard guard(lock_);
-            for (size_t i = 0; i < free_.size(); ++i)
-                if (free_[i]->capacity >= bytes) {
-                    Block* block = free_[i];
-                    free_.erase(free_.begin() + static_cast<ptrdiff_t>(i));
-                    return block;
-                }
+            // The smallest that is large enough.
+            auto best = free_.end();
+            for (auto it = free_.begin(); it != free_.end(); ++it)
+                if ((*it)->capacity >= bytes && (best == free_.end() || (*it)->capacity < (*best)->capacity)) best = it;
+            if (best != free_.end()) {
+                Block* block = *best;
+                free_.erase(best);
+                return block;
+            }
         }
-        auto* data = static_cast<uint8_t*>(malloc(bytes));
-        return data ? new Block{data, bytes} : nullptr;
+        const size_t capacity = (bytes + kPage - 1) / kPage * kPage;
+        void* data = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data == MAP_FAILED) return nullptr;
+        Block* block = new (std::nothrow) Block{static_cast<uint8_t*>(data), capacity};
+        if (!block) munmap(data, capacity);
+        return block;
     }
 
     static void Give(void* info) {
         auto* block = static_cast<Block*>(info);
         BufferPool& pool = Instance();
         std::lock_guard guard(pool.lock_);
-        if (pool.free_.size() == kPoolBlocks) {
+        if (pool.free_.size() == pool.limit_) {
             // Keep the larger ones: they serve every smaller picture too.
             auto smallest = std::min_element(pool.free_.begin(), pool.free_.end(),
                                              [](Block* a, Block* b) { return a->capacity < b->capacity; });
@@ -60,13 +71,16 @@ public:
     }
 
 private:
+    static constexpr size_t kPage = 4096;
+
     static void Free(Block* block) {
-        free(block->data);
+        munmap(block->data, block->capacity);
         delete block;
     }
 
     std::mutex lock_;
     std::vector<Block*> free_;
+    const size_t limit_ = 2 * std::max(1u, std::thread::hardware_concurrency()) + 2;
 };
 
 }  // namespace

@@ -64,17 +64,31 @@ double RoundedCoverage(int x, int y, int w, int h, double r) {
 }  // namespace
 
 bool IsOpaque(const QImage& image) {
-    const int width = image.width(), height = image.height();
-    constexpr uint32_t kAlpha = 0xFF000000u;  // the fourth byte of a pixel, read as a little-endian word
-    for (int y = 0; y < height; ++y) {
+    // The fourth byte of each pixel, read as little-endian words of two pixels; four words at a
+    // time, since camera pictures are scanned whole more than once.
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    const size_t bytes = static_cast<size_t>(image.width()) * 4;
+    for (int y = 0, height = image.height(); y < height; ++y) {
         const uint8_t* row = image.constScanLine(y);
-        uint32_t all = kAlpha;
-        for (int x = 0; x < width; ++x) {
-            uint32_t pixel;
-            memcpy(&pixel, row + x * 4, 4);
-            all &= pixel;
+        uint64_t lanes[4] = {kAlphas, kAlphas, kAlphas, kAlphas};
+        size_t i = 0;
+        for (; i + sizeof lanes <= bytes; i += sizeof lanes) {
+            uint64_t words[4];
+            memcpy(words, row + i, sizeof words);
+            for (int k = 0; k < 4; ++k) lanes[k] &= words[k];
         }
-        if ((all & kAlpha) != kAlpha) return false;
+        uint64_t all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t word;
+            memcpy(&word, row + i, 8);
+            all &= word;
+        }
+        if (i < bytes) {
+            uint32_t pixel;
+            memcpy(&pixel, row + i, 4);
+            all &= pixel | 0xFFFFFFFF00000000ull;
+        }
+        if ((all & kAlphas) != kAlphas) return false;
     }
     return true;
 }

@@ -178,24 +178,48 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const uint8_t* const* rows,
     }
 }
 
-// One output pixel at a time; two neighbouring source pixels per multiply-add, their channels
-// interleaved. Reads up to one pixel past the last tap, which the padded line holds.
+// Two neighbouring source pixels with their channels interleaved, as 8-bit lanes.
+__attribute__((target("avx2"))) inline __m128i InterleavedPair(const uint8_t* p) {
+    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), interleave);
+}
+
+// Two output pixels at a time, one in each half of the register; two neighbouring source pixels
+// per multiply-add, their channels interleaved. Reads up to one pixel past the last tap, which
+// the padded line holds.
 __attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in, const Kernel& kernel, const int32_t* pairs,
                                                        int width, uint8_t* out) {
     const int pairCount = (kernel.taps + 1) / 2;
-    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i rounding = _mm_set1_epi32(kWeightOne >> 1);
-    for (int x = 0; x < width; ++x) {
+    const __m256i rounding = _mm256_set1_epi32(kWeightOne >> 1);
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+        const uint8_t* p0 = in + static_cast<size_t>(kernel.first[x]) * 4;
+        const uint8_t* p1 = in + static_cast<size_t>(kernel.first[x + 1]) * 4;
+        const int32_t* w0 = pairs + static_cast<size_t>(x) * pairCount;
+        const int32_t* w1 = w0 + pairCount;
+        __m256i sum = rounding;
+        for (int k = 0; k < pairCount; ++k, p0 += 8, p1 += 8) {
+            const __m256i words = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(InterleavedPair(p0), InterleavedPair(p1)));
+            const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(w1[k]), _mm_set1_epi32(w0[k]));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(words, weights));
+        }
+        sum = _mm256_srai_epi32(sum, kWeightBits);
+        const __m256i shorts = _mm256_packs_epi32(sum, sum);
+        const __m256i bytes = _mm256_packus_epi16(shorts, shorts);
+        const int32_t first = _mm256_cvtsi256_si32(bytes);
+        const int32_t second = _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1));
+        memcpy(out + static_cast<size_t>(x) * 4, &first, 4);
+        memcpy(out + static_cast<size_t>(x + 1) * 4, &second, 4);
+    }
+    if (x < width) {
         const uint8_t* p = in + static_cast<size_t>(kernel.first[x]) * 4;
         const int32_t* w = pairs + static_cast<size_t>(x) * pairCount;
-        __m128i sum = rounding;
-        for (int k = 0; k < pairCount; ++k, p += 8) {
-            const __m128i two = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), interleave);
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_cvtepu8_epi16(two), _mm_set1_epi32(w[k])));
-        }
+        __m128i sum = _mm256_castsi256_si128(rounding);
+        for (int k = 0; k < pairCount; ++k, p += 8)
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_cvtepu8_epi16(InterleavedPair(p)), _mm_set1_epi32(w[k])));
         sum = _mm_srai_epi32(sum, kWeightBits);
-        const __m128i words = _mm_packs_epi32(sum, sum);
-        const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        const __m128i shorts = _mm_packs_epi32(sum, sum);
+        const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts));
         memcpy(out + static_cast<size_t>(x) * 4, &pixel, 4);
     }
 }

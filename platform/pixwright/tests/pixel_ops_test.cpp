@@ -22,6 +22,18 @@ std::vector<uint32_t> AllPixels(const QImage& image) {
     return pixels;
 }
 
+TEST(OpacityTest, APixelThatIsNotOpaqueIsFoundWhereverItLies) {
+    // Rows of every length around the words the scan reads at once, with the pixel in each place.
+    for (int width = 1; width <= 19; ++width) {
+        EXPECT_TRUE(IsOpaque(SolidBitmap(width, 2, 0x336699FF))) << width;
+        for (int x = 0; x < width; ++x) {
+            QImage picture = SolidBitmap(width, 2, 0x336699FF);
+            picture.scanLine(1)[x * 4 + 3] = 0xFE;
+            EXPECT_FALSE(IsOpaque(picture)) << width << " " << x;
+        }
+    }
+}
+
 TEST(ReorientTest, EveryOrientationMovesEveryPixel) {
     const QImage source = MakeBitmap(3, 2, {A, B, C, D, E, F});
     struct Case {
@@ -72,6 +84,39 @@ TEST(ResampleTest, SizesAreExactAndFlatColourStaysFlat) {
             const QImage scaled = Resample(source, w, h, filter);
             ASSERT_EQ(scaled.size(), QSize(w, h));
             for (uint32_t pixel : AllPixels(scaled)) ASSERT_EQ(pixel, 0x336699FFu);
+        }
+}
+
+TEST(ResampleTest, NeighbouringPixelsAndChannelsStayApart) {
+    // Each channel its own ramp across the row: a shrunk row keeps every ramp's direction, the
+    // mirrored row shrinks to the mirrored result, and a flat channel stays flat.
+    for (Filter filter : {Filter::Bilinear, Filter::Bicubic})
+        for (auto [from, to] : {std::pair{29, 13}, {40, 8}, {9, 4}, {64, 1}, {7, 6}}) {
+            std::vector<uint32_t> row, mirrored;
+            for (int x = 0; x < from; ++x) {
+                const uint32_t r = static_cast<uint32_t>(x * 4), g = 252 - r;
+                row.push_back(r << 24 | g << 16 | 0x5500 | 0xFF);
+            }
+            mirrored.assign(row.rbegin(), row.rend());
+            const std::vector<uint32_t> scaled = AllPixels(Resample(MakeBitmap(from, 2, [&] {
+                std::vector<uint32_t> both = row;
+                both.insert(both.end(), row.begin(), row.end());
+                return both;
+            }()), to, 1, filter));
+            const std::vector<uint32_t> mirror = AllPixels(Resample(MakeBitmap(from, 1, mirrored), to, 1, filter));
+            ASSERT_EQ(scaled.size(), static_cast<size_t>(to));
+            for (int x = 0; x < to; ++x) {
+                const uint32_t pixel = scaled[static_cast<size_t>(x)];
+                EXPECT_EQ(pixel & 0xFFFF, 0x55FFu) << from << ">" << to << " at " << x;
+                const int red = static_cast<int>(pixel >> 24), green = static_cast<int>(pixel >> 16 & 0xFF);
+                const uint32_t other = mirror[static_cast<size_t>(to - 1 - x)];
+                EXPECT_LE(std::abs(red - static_cast<int>(other >> 24 & 0xFF)), 1) << from << ">" << to << " at " << x;
+                EXPECT_LE(std::abs(green - static_cast<int>(other >> 16 & 0xFF)), 1) << from << ">" << to << " at " << x;
+                EXPECT_LE(std::abs(red + green - 252), 2) << from << ">" << to << " at " << x;
+                if (x > 0) {
+                    EXPECT_GE(red, static_cast<int>(scaled[static_cast<size_t>(x - 1)] >> 24)) << from << ">" << to;
+                }
+            }
         }
 }
 

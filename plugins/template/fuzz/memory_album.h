@@ -1,11 +1,12 @@
 // An album held in memory, for the harness and the benchmark of the page passes: a template
-// installed from a description text into a private hive, and a host whose pictures have no files
-// and which writes nothing.
+// installed from a description text into a private hive, and a host whose pictures have no files,
+// which writes nothing and whose graphic processor knows the operations of picture blocks.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "graphic_processor.h"
 #include "plugin_contract.h"
 #include "template_installer.h"
 
@@ -45,7 +46,7 @@ public:
     qv_string* GetImageExtension(int) override { return &extension_; }
     qv_string* GetOutputPath(const qv_string&) override { return nullptr; }
     int GetTemplateParams(qv_vector<QVParamInfo>* params) override;
-    IGraphicProcessor* GetGraphicProcessor() override { return nullptr; }
+    IGraphicProcessor* GetGraphicProcessor() override { return &processor_; }
     int EnumImages(qv_vector<QVImageInfo>* images) override;
     bool SetProgress(int, const char*) override { return false; }
     void Reserved() override {}
@@ -54,6 +55,7 @@ public:
 private:
     qv_vector<QVImageInfo> pictures_;
     qv_vector<QVParamInfo> params_;
+    CGProcessor processor_;
     qv_string empty_;
     qv_string extension_{"jpg"};
 };
