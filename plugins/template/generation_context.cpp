@@ -1,6 +1,7 @@
 #include "generation_context.h"
 
 #include "album_page.h"
+#include "case_for.h"
 #include "expression.h"
 #include "param_text.h"
 #include "plugin_exception.h"
@@ -41,7 +42,7 @@ bool GenerationContext::RunGeneration() {
     log_.Open(templateFolder_);
     if (pages_.empty()) throw PluginException(kTemplateNotInstalled, templateFolder_);
     PageWriter save = [&](const TiXmlDocument& page, const std::string& name) {
-        return SaveAlbumPage(page, name, *host_, log_);
+        return SaveAlbumPage(page, name, *host_, log_, flavour_);
     };
     for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
         TiXmlDocument tree;
@@ -71,6 +72,7 @@ std::unique_ptr<CPageWalk> GenerationContext::MakePageWalk() {
     walk->AddTextPass(std::make_unique<CKeyPass>(keys_, params_, flavour_));
     walk->AddTextPass(std::make_unique<CVariablePass>(*this));
     walk->AddTextPass(std::make_unique<CExpressionPass>());
+    walk->AddElementRule(std::make_unique<CCaseForRule>(params_, cursor_));
     return walk;
 }
 
@@ -122,6 +124,7 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
         TiXmlDocument& document = *copy->ToDocument();
         walk_->WalkPageNode(document);
         ApplyPrevNextElements(document, passNumber_ > 0, cursor_.Remaining() > 0);
+        StoreApostrophes(document, flavour_);
         if (!write(document, AlbumPageName(page, passNumber_))) throw PluginException(kPageWriteError);
         // A page that uses no picture is written once per picture.
         if (cursor_.Remaining() == 0 || ++passNumber_ >= cursor_.PictureCount()) break;

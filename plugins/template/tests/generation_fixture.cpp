@@ -36,7 +36,11 @@ void GenerationFixture::AddPicture(const std::string& file, const std::string& t
 }
 
 std::vector<WrittenPage> GenerationFixture::Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour) {
-    int id = InstallTemplate(spec, flavour);
+    return GenerateInstalled(InstallTemplate(spec, flavour), spec, flavour);
+}
+
+std::vector<WrittenPage> GenerationFixture::GenerateInstalled(int id, const TemplateSpec& spec,
+                                                              const qv::tmpl::PluginFlavour& flavour) {
     qv::tmpl::CTemplateInstaller installer(flavour, true);
     qv::tmpl::GenerationContext context(id, installer, &host);
     EXPECT_TRUE(context.ReadRunParameters());

@@ -39,6 +39,9 @@ protected:
     // Every page of the template written from the given page texts by a run over the host,
     // without files.
     std::vector<WrittenPage> Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour = qv::tmpl::kWebloom);
+    // The same for a template already installed from spec.
+    std::vector<WrittenPage> GenerateInstalled(int templateId, const TemplateSpec& spec,
+                                               const qv::tmpl::PluginFlavour& flavour);
 
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
