@@ -1,6 +1,7 @@
 // The page work of album generation, without any picture's pixels: a detail page for each picture
 // of a large album and gallery pages of twenty pictures a pass, each text going through the keys,
-// variables, expressions and navigation elements, over a host that writes nothing. Reports album
+// variables, expressions and navigation elements, over a host that writes nothing; and one page
+// that lists the whole album with a FOR of 2000 copies, each holding CASE elements. Reports album
 // pages per second.
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,22 @@ constexpr const char* kDescription =
     "[Page1Param3]\nName=Background\nType=QV_COLOR\nDefaultValue=#336699\nTag=#BG#\n"
     "[Page1Param4]\nName=Font\nType=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nTag=#FONT#\n";
 
+// Prints every page it is given, as writing it would, and counts them.
+struct PrintedPages {
+    qv::tmpl::GenerationContext::PageWriter Writer() {
+        return [this](const TiXmlDocument& page, const std::string&) {
+            std::string text;
+            page.StreamOut(&text);
+            bytes += text.size();
+            ++pages;
+            return true;
+        };
+    }
+
+    int64_t pages = 0;
+    size_t bytes = 0;
+};
+
 qv_vector<QVImageInfo> Pictures() {
     qv_vector<QVImageInfo> pictures;
     for (int i = 0; i < kPictures; ++i) {
@@ -67,25 +84,46 @@ void AlbumPages(benchmark::State& state) {
     detail.SetHtmlPrintMode(true);
     if (!gallery.Parse(GalleryPage()) || !detail.Parse(kDetailPage)) abort();
 
-    int64_t pages = 0;
-    size_t bytes = 0;
-    auto write = [&](const TiXmlDocument& page, const std::string&) {
-        std::string printed;
-        page.StreamOut(&printed);
-        bytes += printed.size();
-        ++pages;
-        return true;
-    };
+    PrintedPages printed;
+    const qv::tmpl::GenerationContext::PageWriter write = printed.Writer();
     for (auto _ : state) {
         qv::tmpl::GenerationContext context(0, album.Installer(), &host);
         context.ReadRunParameters();
         context.GeneratePage(0, gallery, write);
         context.GeneratePage(1, detail, write);
     }
-    benchmark::DoNotOptimize(bytes);
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(printed.bytes);
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(printed.pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every picture of the album in one pass: a row per FOR copy, its cells kept or dropped by CASE.
+std::string ListPage() {
+    return "<html><body><table><FOR INDEX=\"$i\" END=\"" + std::to_string(kPictures) +
+           "\"><tr><CASE index=\"$i\" IMG=\"valid\"><td><a href=\"#DETAIL$i#\"><img src=\"#IMG$i#\"/></a></td>"
+           "<td>#NAME$i# (#?($i+1)?# of #NUMIMAGES#)</td></CASE><CASE index=\"$i\"><td>-</td></CASE></tr></FOR>"
+           "</table></body></html>";
+}
+
+void RepeatedPage(benchmark::State& state) {
+    tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
+    tmplmem::MemoryHost host(Pictures(), album.Params());
+    TiXmlDocument list;
+    list.SetHtmlPrintMode(true);
+    if (!list.Parse(ListPage())) abort();
+
+    PrintedPages printed;
+    const qv::tmpl::GenerationContext::PageWriter write = printed.Writer();
+    for (auto _ : state) {
+        qv::tmpl::GenerationContext context(0, album.Installer(), &host);
+        context.ReadRunParameters();
+        context.GeneratePage(0, list, write);
+    }
+    if (printed.pages != static_cast<int64_t>(state.iterations())) abort();  // the album fits one pass
+    benchmark::DoNotOptimize(printed.bytes);
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(printed.pages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(RepeatedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
