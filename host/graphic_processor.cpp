@@ -12,6 +12,14 @@ namespace {
 std::atomic<int> gJpegQuality{75};
 std::atomic<int> gInterpolationMode{5};
 
+// The operation that a processor's last Execute on this thread ran or failed in. Kept per thread,
+// so that operation lists run on several threads at once each name their own failure.
+struct LastOperation {
+    const CGProcessor* processor = nullptr;
+    int index = CGProcessor::kUnknownOperation;
+};
+thread_local LastOperation tLastOperation;
+
 struct OperationRow {
     const char* name;
     int count;
@@ -168,7 +176,8 @@ void CGProcessor::SetInterpolationMode(int mode) { gInterpolationMode = mode; }
 
 void CGProcessor::GetLastOperationName(qv_string* name) {
     if (!name) return;
-    *name = lastOperation_ >= 0 && lastOperation_ < kUnknownOperation ? kOperations[lastOperation_].name : "Unknown";
+    const int index = tLastOperation.processor == this ? tLastOperation.index : kUnknownOperation;
+    *name = index >= 0 && index < kUnknownOperation ? kOperations[index].name : "Unknown";
 }
 
 HRESULT CGProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, QVImageStream* output) {
@@ -187,13 +196,13 @@ HRESULT CGProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, 
                 break;
             }
             first = false;
-            lastOperation_ = index;
+            StoreLastOperation(index);
             result = index == kUnknownOperation ? E_FAIL : Run(index, op, image, output);
             if (Failed(result)) break;
             savedLast = index == kOut;
         }
         if (Succeeded(result) && !savedLast) {
-            lastOperation_ = kOut;
+            StoreLastOperation(kOut);
             const bool saved = output && image->Save(output->Stream, output->GetFormat()->c_str());
             result = saved ? S_OK : STG_E_CANTSAVE;
         }
@@ -204,6 +213,8 @@ HRESULT CGProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, 
         return E_FAIL;
     }
 }
+
+void CGProcessor::StoreLastOperation(int index) const { tLastOperation = {this, index}; }
 
 HRESULT CGProcessor::Run(int index, const OpInfo& op, IPlainImage* image, QVImageStream* output) {
     const Arguments a(op);

@@ -1,6 +1,9 @@
 // CGProcessor: the host's image service. It checks the arguments of each named operation of a
 // list and carries it out on Pixwright images, with the process-wide JPEG quality and
-// interpolation mode applied to every image it makes.
+// interpolation mode applied to every image it makes. Execute works on a working image of its
+// source, so the source stays as it was and several lists may start from one loaded picture.
+// Lists on different images may run on different threads at once; GetLastOperationName names
+// the operation of the last Execute on the calling thread.
 #pragma once
 
 #include <functional>
@@ -34,7 +37,7 @@ private:
     IPlainImage* NewImage(bool withSettings);
     // E_FAIL for a failed check or operation, STG_E_CANTSAVE for a failed save, else S_OK.
     HRESULT Run(int index, const OpInfo& op, IPlainImage* image, QVImageStream* output);
+    void StoreLastOperation(int index) const;
 
     ImageFactory factory_;
-    int lastOperation_ = kUnknownOperation;
 };

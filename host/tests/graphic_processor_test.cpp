@@ -5,9 +5,11 @@
 #include <QImage>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "picture_fixtures.h"
+#include "plain_image_object.h"
 #include "stream.h"
 #include "test_support.h"
 
@@ -326,39 +328,81 @@ TEST_F(GraphicProcessorTest, LoadTakesTheSideFileAndRefusesBadPictures) {
     EXPECT_EQ(processor.ReleaseImage(sized), 0);
 }
 
-TEST(GraphicProcessorLifetimeTest, EveryImageMadeIsReleasedOnce) {
-    // The factory keeps a reference of its own to every image; each must then be the last one.
-    std::vector<IPlainImage*> made;
-    CGProcessor processor([&made] {
-        IPlainImage* image = CreatePlainImage();
-        made.push_back(image->GetWorkingImage());
-        return image;
-    });
+TEST_F(GraphicProcessorTest, ListsOnOneLoadedPictureEachStartFromItAsLoaded) {
+    StreamRef picture = MemoryStream(photo);
+    QVImageStream source;
+    source.Stream = picture.get();
+    IPlainImage* loaded = processor.LoadImage(&source);
+    ASSERT_NE(loaded, nullptr);
+    struct Case {
+        std::vector<OpInfo> ops;
+        QSize size;
+    } cases[] = {
+        {{Op(processor, "Rotate90")}, {300, 400}},
+        {{Op(processor, "Resize", {Number(100), Number(80)})}, {100, 80}},
+        {{Op(processor, "Border", {Number(10)})}, {420, 320}},
+        {{}, {400, 300}},
+    };
+    for (Case& c : cases) {
+        qv_stack<OpInfo> list;
+        for (OpInfo& op : c.ops) list.Append(op);
+        Output out;
+        ASSERT_EQ(processor.Execute(loaded, &list, &out.target), S_OK);
+        EXPECT_EQ(out.Picture().size(), c.size);
+    }
+    EXPECT_EQ(processor.ReleaseImage(loaded), 0);
+}
+
+TEST_F(GraphicProcessorTest, EachThreadNamesTheOperationItsOwnLastListFailedIn) {
+    Output out;
+    EXPECT_EQ(Run({Op(processor, "Resize", {Number(4001), Number(1)})}, out), E_FAIL);
+    std::string otherThread;
+    std::thread([&] {
+        Output other;
+        qv_stack<OpInfo> list;
+        list.Append(Op(processor, "Border", {Number(1001)}));
+        IPlainImage* image = processor.CreateImage();
+        image->CreateFilled(4, 4, 0);
+        if (processor.Execute(image, &list, &other.target) == E_FAIL) otherThread = LastName();
+        processor.ReleaseImage(image);
+    }).join();
+    EXPECT_EQ(otherThread, "Border");
+    EXPECT_EQ(LastName(), "Resize");
+}
+
+TEST(GraphicProcessorLifetimeTest, EveryImageMadeIsFreed) {
+    const int before = pixwright::LivePlainImages();
+    CGProcessor processor(pixwright::NewPlainImage);
     const QByteArray photo = EncodeWithQt(SolidBitmap(40, 30, 0xFF0000FF), "jpg");
     StreamRef garbage(CreateMemoryStream(std::vector<uint8_t>(10, 7)));
     QVImageStream bad;
     bad.Stream = garbage.get();
     EXPECT_EQ(processor.LoadImage(&bad), nullptr);
 
-    for (const char* name : {"CreateImage", "Gray", "Resize"}) {
-        qv_stack<OpInfo> list;
-        OpInfo op;
-        op.Name = name;
-        processor.GetOperationParams(&op, nullptr);
-        for (int value : {0, 20, 10, 0xFF}) {
-            QVParamValue v;
-            v.Number = value;
-            op.Params.PushBack(v);
+    StreamRef good = MemoryStream(photo);
+    QVImageStream source;
+    source.Stream = good.get();
+    IPlainImage* loaded = processor.LoadImage(&source);
+    ASSERT_NE(loaded, nullptr);
+    for (IPlainImage* start : {static_cast<IPlainImage*>(nullptr), loaded}) {
+        for (const char* name : {"CreateImage", "Gray", "Resize"}) {
+            qv_stack<OpInfo> list;
+            OpInfo op;
+            op.Name = name;
+            processor.GetOperationParams(&op, nullptr);
+            for (int value : {0, 20, 10, 0xFF}) {
+                QVParamValue v;
+                v.Number = value;
+                op.Params.PushBack(v);
+            }
+            list.Append(op);
+            Output out("png");
+            processor.Execute(start, &list, &out.target);
         }
-        list.Append(op);
-        StreamRef out(CreateMemoryStream());
-        QVImageStream target;
-        target.Format = "png";
-        target.Stream = out.get();
-        processor.Execute(nullptr, &list, &target);
     }
-    ASSERT_EQ(made.size(), 4u);
-    for (IPlainImage* image : made) EXPECT_EQ(image->Release(), 0);
+    EXPECT_EQ(pixwright::LivePlainImages(), before + 1);
+    EXPECT_EQ(processor.ReleaseImage(loaded), 0);
+    EXPECT_EQ(pixwright::LivePlainImages(), before);
 }
 
 }  // namespace

@@ -45,8 +45,6 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
 
 int Opacity(int transparency) { return (100 - std::clamp(transparency, 0, 100)) * 255 / 100; }
 
-bool Transposes(int orientation) { return orientation >= 5 && orientation <= 8; }
-
 // Moves an anchored offset inwards: from the right or bottom edge a positive amount goes back.
 int Inwards(int position, int amount, bool vertical) {
     if (position < 0 || position > 8) position = 4;
@@ -74,6 +72,18 @@ QImage LoadPictureFile(const char* path) {
 }
 
 PlainImage::PlainImage() { ++gLiveImages; }
+PlainImage::PlainImage(const PlainImage& other)
+    : IPlainImage(),
+      pixels_(other.pixels_),
+      pending_(other.pending_),
+      exif_(other.exif_),
+      jpegQuality_(other.jpegQuality_),
+      filter_(other.filter_),
+      hasBackground_(other.hasBackground_),
+      backgroundColour_(other.backgroundColour_),
+      backgroundTile_(other.backgroundTile_) {
+    ++gLiveImages;
+}
 PlainImage::~PlainImage() { --gLiveImages; }
 
 int PlainImage::Release() {
@@ -83,14 +93,13 @@ int PlainImage::Release() {
 }
 
 IPlainImage* PlainImage::GetWorkingImage() {
-    ++references_;
-    return this;
+    return new (std::nothrow) PlainImage(*this);
 }
 
 void PlainImage::Clear() {
     pixels_ = QImage();
     pending_.reset();
-    exif_ = ExifTags();
+    exif_.reset();
     tagText_.clear();
 }
 
@@ -104,18 +113,26 @@ void PlainImage::FillUncovered() {
     if (hasBackground_ && !pixels_.isNull()) FlattenOver(pixels_, backgroundTile_, backgroundColour_);
 }
 
-const QImage* PlainImage::Pixels(int minWidth, int minHeight) {
+const QImage* PlainImage::Pixels(const DecodeNeed& need) {
     if (pending_) {
-        PendingPicture pending = std::move(*pending_);
+        pixels_ = pending_->Decode(need);
+        // The last holder frees the pending picture, so these pixels are no longer shared.
         pending_.reset();
-        const bool swap = Transposes(pending.orientation);
-        QImage decoded = pending.encoded.format->decode(pending.encoded, swap ? minHeight : minWidth, swap ? minWidth : minHeight);
-        pending.encoded = EncodedPicture{};  // the encoded bytes go before the turn needs memory
-        if (!decoded.isNull() && pending.orientation > 1) decoded = Reorient(decoded, pending.orientation);
-        if (!decoded.isNull() && pending.levels && !pending.levels->IsIdentity()) ApplyLevels(decoded, *pending.levels);
-        pixels_ = std::move(decoded);
     }
     return pixels_.isNull() ? nullptr : &pixels_;
+}
+
+void PlainImage::ReserveDecodeSize(int w, int h, int cut) {
+    Guarded([&] {
+        if (!pending_) return false;
+        if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) {
+            pending_->Reserve(DecodeNeed::WholePicture());
+            return true;
+        }
+        const PlainSize size = cut ? CoverSize(pending_->ShownSize(), w, h) : FitSize(pending_->ShownSize(), w, h);
+        pending_->Reserve({size.Width, size.Height, false});
+        return true;
+    }, false);
 }
 
 bool PlainImage::CreateFilled(int w, int h, int colour) {
@@ -135,11 +152,7 @@ bool PlainImage::CreateBlank(int w, int h) {
 }
 
 PlainSize PlainImage::GetSize() {
-    if (pending_) {
-        const bool swap = Transposes(pending_->orientation);
-        return swap ? PlainSize{pending_->encoded.height, pending_->encoded.width}
-                    : PlainSize{pending_->encoded.width, pending_->encoded.height};
-    }
+    if (pending_) return pending_->ShownSize();
     return PlainSize{pixels_.width(), pixels_.height()};
 }
 
@@ -153,14 +166,9 @@ void PlainImage::SetJpegQuality(int quality) { jpegQuality_ = std::clamp(quality
 bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
     return Guarded([&] {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
-        const PlainSize size = GetSize();
-        int tw = w, th = h;
-        if (keepAspect) {
-            const double scale = std::min(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
-            tw = std::clamp(static_cast<int>(std::lround(size.Width * scale)), 1, w);
-            th = std::clamp(static_cast<int>(std::lround(size.Height * scale)), 1, h);
-        }
-        const QImage* source = Pixels(tw, th);
+        const PlainSize target = keepAspect ? FitSize(GetSize(), w, h) : PlainSize{w, h};
+        const int tw = target.Width, th = target.Height;
+        const QImage* source = Pixels({tw, th, false});
         if (!source) return false;
         if (source->width() == tw && source->height() == th) return true;
         return Replace(Resample(*source, tw, th, filter_));
@@ -170,10 +178,8 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
 bool PlainImage::ResizeCut(int w, int h) {
     return Guarded([&] {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
-        const PlainSize size = GetSize();
-        const double scale = std::max(static_cast<double>(w) / size.Width, static_cast<double>(h) / size.Height);
-        const int coverW = static_cast<int>(std::ceil(size.Width * scale)), coverH = static_cast<int>(std::ceil(size.Height * scale));
-        const QImage* source = Pixels(coverW, coverH);
+        const PlainSize cover = CoverSize(GetSize(), w, h);
+        const QImage* source = Pixels({cover.Width, cover.Height, false});
         if (!source) return false;
         // The centred part of the decoded picture that has the target's proportions.
         const int sw = source->width(), sh = source->height();
@@ -366,19 +372,21 @@ bool PlainImage::Load(IStream* image, IStream* exif, const char* type) {
         if (!image) return false;
         QByteArray bytes;
         if (!ReadStream(image, &bytes)) return false;
-        PendingPicture pending;
-        if (!OpenEncoded(std::move(bytes), type ? type : "", &pending.encoded)) return false;
-        exif_.Read(pending.encoded.bytes);
+        EncodedPicture encoded;
+        if (!OpenEncoded(std::move(bytes), type ? type : "", &encoded)) return false;
+        auto tags = std::make_shared<ExifTags>();
+        tags->Read(encoded.bytes);
         // A side file that is no readable picture counts as missing.
         ExifTags side;
         QByteArray sideBytes;
         EncodedPicture sidePicture;
         if (exif && ReadStream(exif, &sideBytes) && OpenEncoded(std::move(sideBytes), "jpg", &sidePicture))
             side.Read(sidePicture.bytes);
-        pending.orientation = exif_.Orientation().value_or(side.Orientation().value_or(1));
-        pending.levels = exif_.Levels();
-        if (!pending.levels) pending.levels = side.Levels();
-        pending_ = std::move(pending);
+        const int orientation = tags->Orientation().value_or(side.Orientation().value_or(1));
+        std::optional<ChannelLevels> levels = tags->Levels();
+        if (!levels) levels = side.Levels();
+        pending_ = std::make_shared<PendingPicture>(std::move(encoded), orientation, std::move(levels));
+        exif_ = std::move(tags);
         return true;
     }, false);
 }
@@ -461,7 +469,7 @@ bool PlainImage::ImageBorder(const char* path, int width, int height) {
 }
 
 const char* PlainImage::GetExifTag(int tag) {
-    tagText_ = Guarded([&] { return exif_.Text(tag); }, std::string());
+    tagText_ = Guarded([&] { return exif_ ? exif_->Text(tag) : std::string(); }, std::string());
     return tagText_.c_str();
 }
 

@@ -3,9 +3,12 @@
 //
 // Pictures are 8-bit RGBA. Load reads the header and the metadata only; the pixels are decoded
 // when the first operation needs them. A JPEG whose first operation shrinks it is decoded at a
-// reduced DCT scale (the smallest that still covers the target) and then filtered. Every operation answers
-// false, and changes nothing, on an image that holds no picture (never created, or failed to
-// load) and on arguments it cannot honour.
+// reduced DCT scale (the smallest that still covers the target and every size reserved with
+// ReserveDecodeSize) and then filtered. Working images share their picture with the image they
+// were made from, decoded once for all of them, and each keeps its own changes. Every operation
+// answers false, and changes nothing, on an image that holds no picture (never created, or failed
+// to load) and on arguments it cannot honour. One image is used by one thread at a time;
+// different images, working images of one picture too, may be used on different threads at once.
 //
 // Meanings shared by all callers:
 // - Colours are 0x00RRGGBB; the top byte is ignored.
@@ -59,7 +62,9 @@ class IPlainImage {
 public:
     // Drops one reference; the last one destroys the image. Answers the references left.
     virtual int Release() = 0;
-    // This image with one more reference, for an operation list to change and release.
+    // A new image for an operation list to change and release: it shares this one's picture
+    // (its pixels, or the picture still to be decoded) and settings, and changes to either stay
+    // its own. Null when memory runs out.
     virtual IPlainImage* GetWorkingImage() = 0;
     // A canvas of w x h (1 to 32767 each) filled with colour, or fully transparent.
     virtual bool CreateFilled(int w, int h, int colour) = 0;
@@ -147,6 +152,11 @@ public:
     // 36868) "2024-05-17 14:03:22"; user comment (37510) its text without the character-code
     // header; other texts as stored; other numbers as exiv2 prints them.
     virtual const char* GetExifTag(int tag) = 0;
+    // Makes the picture's first decode, by this image or any working image made from it, large
+    // enough for ResizeKeepAspect(w, h, 1) (cut 0) or ResizeCut(w, h) (cut nonzero) as well, so
+    // that a picture that several operation lists shrink is decoded once. A side outside 1 to
+    // 32767 reserves the whole picture. Nothing once the picture is decoded.
+    virtual void ReserveDecodeSize(int w, int h, int cut) = 0;
 
 protected:
     virtual ~IPlainImage() = default;

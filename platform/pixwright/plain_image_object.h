@@ -4,11 +4,11 @@
 #include <QImage>
 
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "exif.h"
-#include "formats.h"
+#include "pending_picture.h"
 #include "pixel_ops.h"
 #include "plain_image.h"
 
@@ -58,20 +58,17 @@ public:
     bool BitBlit(IPlainImage* other, const PlainPoint* at, double opacity) override;
     bool ImageBorder(const char* path, int width, int height) override;
     const char* GetExifTag(int tag) override;
+    void ReserveDecodeSize(int w, int h, int cut) override;
 
     // The decoded picture, decoding it now if need be. A pending picture may be decoded smaller,
-    // but no smaller than minWidth x minHeight (as shown). Null when there is no picture.
-    const QImage* Pixels(int minWidth = 0, int minHeight = 0);
-    bool HasPicture() const { return !pixels_.isNull() || pending_.has_value(); }
+    // but never smaller than need. Null when there is no picture.
+    const QImage* Pixels(const DecodeNeed& need = DecodeNeed::WholePicture());
+    bool HasPicture() const { return !pixels_.isNull() || pending_; }
 
 private:
+    // A working image: the other's picture (shared until either changes it) and settings.
+    explicit PlainImage(const PlainImage& other);
     ~PlainImage() override;
-
-    struct PendingPicture {
-        EncodedPicture encoded;
-        int orientation = 1;
-        std::optional<ChannelLevels> levels;
-    };
 
     void Clear();
     bool Replace(QImage next);
@@ -85,8 +82,8 @@ private:
 
     std::atomic<int> references_{1};
     QImage pixels_;
-    std::optional<PendingPicture> pending_;
-    ExifTags exif_;
+    std::shared_ptr<PendingPicture> pending_;
+    std::shared_ptr<const ExifTags> exif_;
     std::string tagText_;
     int jpegQuality_ = 75;
     Filter filter_ = Filter::Bilinear;

@@ -3,13 +3,17 @@
 #include "album_page.h"
 #include "case_for.h"
 #include "expression.h"
+#include "operation_blocks.h"
 #include "param_text.h"
+#include "picture_jobs.h"
 #include "plugin_exception.h"
 #include "qv_string.h"
+#include "template_files.h"
 #include "template_page.h"
 #include "text.h"
 #include "user_prompt.h"
 #include "variables.h"
+#include "worker_pool.h"
 
 namespace qv::tmpl {
 
@@ -33,6 +37,7 @@ GenerationContext::GenerationContext(int templateId, CTemplateInstaller& install
       host_(host),
       flavour_(installer.Flavour()),
       templateFolder_(installer.TemplateFolder(templateId)),
+      descriptionFile_(installer.DescriptionPath(templateId)),
       pages_(installer.ReadPages(templateId)),
       definitions_(installer.ReadParams(templateId)),
       cursor_(AlbumPictures(host), installer.EmptyPhoto(templateId)) {}
@@ -49,7 +54,10 @@ bool GenerationContext::RunGeneration() {
         LoadPageTree(page, &tree);
         GeneratePage(page, tree, save);
     }
+    CopyTemplateFiles(templateFolder_, TemplateSkipList(descriptionFile_, pages_), params_, *host_, log_);
+    const bool pictureFailed = RunImageJobs(imageJobs_, *host_, log_, CWorkerPool::ThreadsPerCore());
     log_.Close();
+    if (pictureFailed) ReportFailedPictures(log_);
     return true;
 }
 
@@ -72,6 +80,7 @@ std::unique_ptr<CPageWalk> GenerationContext::MakePageWalk() {
     walk->AddTextPass(std::make_unique<CKeyPass>(keys_, params_, flavour_));
     walk->AddTextPass(std::make_unique<CVariablePass>(*this));
     walk->AddTextPass(std::make_unique<CExpressionPass>());
+    walk->AddTextPass(std::make_unique<CImageCommandPass>(*this));
     walk->AddElementRule(std::make_unique<CCaseForRule>(params_, cursor_));
     return walk;
 }

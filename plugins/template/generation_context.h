@@ -2,7 +2,9 @@
 // its end. It reads the template (its registry values, pages and parameter definitions) once,
 // asks the host for the pictures and the user's parameter values, sets the graphic processor's
 // JPEG quality and interpolation mode from the two built-in parameters, and writes every page in
-// as many passes as its pictures need, with the generation log beside the main program.
+// as many passes as its pictures need, with the generation log beside the main program. Then it
+// copies the template's other files and the file parameters' files into the album and runs the
+// picture jobs that the pages' operation blocks queued, and tells the user when one failed.
 //
 // Each page file is parsed once; every pass walks a copy of its tree. The walk is assembled in
 // MakePageWalk: the text passes in their order and the element rules. Failures raise
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "generation_log.h"
+#include "image_job.h"
 #include "page_keys.h"
 #include "page_walk.h"
 #include "picture_cursor.h"
@@ -60,6 +63,8 @@ public:
     const qv_vector<QVParamInfo>& Params() const { return params_; }
     CPixwright& Cursor() { return cursor_; }
     CGenerationLog& Log() { return log_; }
+    // The picture jobs the pages queued so far.
+    ImageJobQueue& ImageJobs() { return imageJobs_; }
     // The run's progress for the host, 0 to 100: the pages done and the pictures of this page.
     int ProgressPercent() const;
 
@@ -75,6 +80,7 @@ private:
     IQuivera* host_;
     const PluginFlavour& flavour_;
     std::string templateFolder_;
+    std::string descriptionFile_;
     std::vector<TemplatePage> pages_;
     std::vector<HTMLQVParamInfo> definitions_;
     qv_vector<QVParamInfo> params_;
@@ -82,6 +88,7 @@ private:
     CPixwright cursor_;
     std::unique_ptr<CPageWalk> walk_;
     CGenerationLog log_;
+    ImageJobQueue imageJobs_;
     int currentPage_ = 0;
     int passNumber_ = 0;
     std::string pageBaseName_;

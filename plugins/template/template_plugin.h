@@ -17,6 +17,11 @@
 //   page_keys.h             the key pass: parameter keys and the key table
 //   param_text.h            the texts of parameter values and their suffix formats
 //   variables.h             the variable pass: picture, information, EXIF and page variables
+//   operation_blocks.h      the picture operation pass: {#...} blocks queued as picture jobs
+//                           (image_job.h)
+//   template_files.h        copying the template's other files and the file parameters' files
+//   picture_jobs.h          running the picture jobs through the graphic processor, on a pool
+//                           of worker threads (worker_pool.h)
 //   album_page.h            naming and writing album pages (Corvane's .xml pages in UTF-16)
 //   plugin_exception.h      PluginException, the failure that ends a run
 //   tokenizer.h, expression.h  the template language's tokenizer and expression pass

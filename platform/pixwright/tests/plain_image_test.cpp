@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "codecs.h"
 #include "picture_fixtures.h"
@@ -464,17 +466,88 @@ TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorn
     EXPECT_EQ(CountPixels(picture, QRect(100, 50, 100, 50), bluish), 0);
 }
 
-TEST(PlainImageLifetimeTest, WorkingImageSharesAndEveryReferenceFrees) {
-    const int before = LivePlainImages();
-    IPlainImage* image = NewPlainImage();
-    ASSERT_TRUE(image->CreateFilled(4, 4, 0));
-    IPlainImage* working = image->GetWorkingImage();
-    EXPECT_EQ(working, image);
-    ASSERT_TRUE(working->Rotate90());
-    EXPECT_EQ(working->Release(), 1);
-    EXPECT_EQ(LivePlainImages(), before + 1);
-    EXPECT_EQ(image->Release(), 0);
-    EXPECT_EQ(LivePlainImages(), before);
+TEST(PlainImageLifetimeTest, WorkingImagesKeepTheirChangesAndEveryReferenceFrees) {
+    // From a picture still to be decoded and from one already decoded.
+    for (bool decodedFirst : {false, true}) {
+        const int before = LivePlainImages();
+        IPlainImage* image = NewPlainImage();
+        StreamRef stream = MemoryStream(EncodeWithQt(Quadrants(40, 20), "png"));
+        ASSERT_TRUE(image->Load(stream.get(), nullptr, "png"));
+        if (decodedFirst) {
+            ASSERT_TRUE(image->FlipHorizontal());
+        }
+        const QImage original = Picture(image);
+        IPlainImage* turned = image->GetWorkingImage();
+        IPlainImage* grey = image->GetWorkingImage();
+        ASSERT_NE(turned, image);
+        EXPECT_EQ(LivePlainImages(), before + 3);
+        ASSERT_TRUE(turned->Rotate90());
+        ASSERT_TRUE(grey->Grayscale());
+        EXPECT_EQ(turned->GetWidth(), 20) << decodedFirst;
+        const uint32_t greyPixel = PixelAt(Picture(grey), 5, 5);
+        EXPECT_EQ(greyPixel >> 24, (greyPixel >> 16) & 0xFF) << decodedFirst;
+        EXPECT_EQ(Picture(image), original) << decodedFirst;
+        EXPECT_EQ(turned->Release(), 0);
+        EXPECT_EQ(grey->Release(), 0);
+        EXPECT_EQ(image->Release(), 0);
+        EXPECT_EQ(LivePlainImages(), before);
+    }
+}
+
+TEST(PlainImageLifetimeTest, APictureShrunkByManyListsIsDecodedOnceLargeEnoughForAll) {
+    struct Resize {
+        int w, h;
+        bool cut;
+    };
+    struct Case {
+        const char* name;
+        uint16_t orientation;
+        std::vector<Resize> reserved;
+        std::vector<Resize> run;  // each on its own working image, in this order
+        int decodes;
+    } cases[] = {
+        {"reserved for both", 1, {{400, 400, false}, {40, 40, false}}, {{40, 40, false}, {400, 400, false}}, 1},
+        {"unreserved, small first", 1, {}, {{40, 40, false}, {400, 400, false}}, 2},
+        {"unreserved, large first", 1, {}, {{400, 400, false}, {40, 40, false}}, 1},
+        {"reserved cut", 1, {{160, 160, true}}, {{40, 40, false}, {160, 160, true}}, 1},
+        {"reserved whole", 1, {{0, 0, false}}, {{40, 40, false}, {800, 800, false}}, 1},
+        {"turned picture", 6, {{300, 400, false}}, {{30, 40, false}, {300, 400, false}}, 1},
+    };
+    const QByteArray plain = EncodeWithQt(Quadrants(800, 600), "jpg");
+    for (const Case& c : cases) {
+        ImagePtr image = Loaded(pixtest::WithTags(plain, Tags{c.orientation, std::nullopt, {}}));
+        for (const Resize& r : c.reserved) image->ReserveDecodeSize(r.w, r.h, r.cut);
+        const int before = pixwright::PictureDecodes();
+        for (const Resize& r : c.run) {
+            ImagePtr working(image->GetWorkingImage());
+            ASSERT_TRUE(r.cut ? working->ResizeCut(r.w, r.h) : working->ResizeKeepAspect(r.w, r.h, 1)) << c.name;
+            const QImage picture = Picture(working.get());
+            const QSize expected = r.cut ? QSize(r.w, r.h) : c.orientation == 6 ? QSize(r.h * 3 / 4, r.h) : QSize(r.w, r.w * 3 / 4);
+            EXPECT_EQ(picture.size(), expected) << c.name;
+            // Red stays the top-left quadrant as shown (bottom-left of the stored picture, turned).
+            const uint32_t topLeft = c.orientation == 6 ? 0x0000FFFF : 0xFF0000FF;
+            EXPECT_LE(ChannelDistance(PixelAt(picture, 2, 2), topLeft), 24) << c.name;
+        }
+        EXPECT_EQ(pixwright::PictureDecodes() - before, c.decodes) << c.name;
+    }
+}
+
+TEST(PlainImageLifetimeTest, WorkingImagesOfOnePictureDecodeItOnceOnSeveralThreads) {
+    ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
+    image->ReserveDecodeSize(400, 400, 0);
+    const int before = pixwright::PictureDecodes();
+    std::vector<ImagePtr> working;
+    for (int i = 0; i < 4; ++i) working.emplace_back(image->GetWorkingImage());
+    std::vector<std::thread> threads;
+    std::vector<QSize> sizes(working.size());
+    for (size_t i = 0; i < working.size(); ++i)
+        threads.emplace_back([&, i] {
+            const int side = 100 * static_cast<int>(i + 1);
+            if (working[i]->ResizeKeepAspect(side, side, 1)) sizes[i] = QSize(working[i]->GetWidth(), working[i]->GetHeight());
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(pixwright::PictureDecodes() - before, 1);
+    EXPECT_EQ(sizes, (std::vector<QSize>{{100, 75}, {200, 150}, {300, 225}, {400, 300}}));
 }
 
 TEST(PlainImageLifetimeTest, LoadFromBufferShrinksToTheGivenSize) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "album.h"
+#include "album_fixture.h"
 #include "module.h"
 #include "paths.h"
 #include "picture_fixtures.h"
@@ -23,48 +23,6 @@ namespace {
 
 const std::string kFixture = std::string(QV_TEMPLATE_TESTS_FOLDER) + "/albums/holiday";
 
-// Records what the album object shows while it generates.
-class RecordingProgress final : public IProgress {
-public:
-    void Show(const std::string&) override {}
-    void Hide() override {}
-    bool SetProgress(int percent, const char* text) override {
-        steps.push_back(std::to_string(percent) + " " + (text ? text : ""));
-        return false;
-    }
-    bool PumpMessages() override { return false; }
-
-    std::vector<std::string> steps;
-};
-
-void SetUserValue(CQuiveraImpl& album, const std::string& name, const std::string& text, int number = 0) {
-    for (QVParamInfo& param : album.ParamCache) {
-        if (!qv::AsciiEqualsNoCase(param.InternalName.view(), name)) continue;
-        for (QVParamValueInfo& entry : param.Values) {
-            if (param.Type == QV_COMBOBOX) {
-                entry.Kind = qv::AsciiEqualsNoCase(entry.String.view(), text) ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
-            } else if (entry.Kind == QV_VALUE_DEFAULT) {
-                entry.Kind = QV_VALUE_INPUTED;
-                entry.String = text.c_str();
-                entry.Number = number;
-                break;
-            }
-        }
-        return;
-    }
-    ADD_FAILURE() << "no parameter " << name;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
@@ -72,18 +30,8 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     tmpltest::FakeDesktopOpener opener;
 
     CPluginManager manager;
-    ASSERT_TRUE(manager.Init(true));
-    int webloom = -1;
-    ASSERT_EQ(manager.InstallPlugin(tmpltest::WebloomPath(), webloom, ""), QV_OK);
-    ASSERT_EQ(manager.InstallTemplate(webloom, kFixture + "/template"), QV_OK);
-
     CQuiveraImpl album;
-    ASSERT_TRUE(album.InitPlugins());
-    album.PluginIndex = webloom;
-    qv_vector<TemplateInfo> templates;
-    ASSERT_EQ(album.ListTemplates(templates), QV_OK);
-    ASSERT_EQ(templates.size(), 1);
-    album.TemplateId = templates[0].Id;
+    ASSERT_TRUE(tmpltest::SelectWebloomTemplate(manager, album, kFixture + "/template"));
 
     const char* const titles[] = {"Lake", "Boat \"Ida\"", "Hill", "Camp", "Home"};
     for (int i = 0; i < 5; ++i) {
@@ -100,11 +48,11 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    SetUserValue(album, "Title", "Tom's trip");
-    SetUserValue(album, "Columns", "", 3);
-    SetUserValue(album, "Style", "Dark");
-    SetUserValue(album, "JPEGQuality", "", 85);
-    RecordingProgress progress;
+    tmpltest::SetUserValue(album, "Title", "Tom's trip");
+    tmpltest::SetUserValue(album, "Columns", "", 3);
+    tmpltest::SetUserValue(album, "Style", "Dark");
+    tmpltest::SetUserValue(album, "JPEGQuality", "", 85);
+    tmpltest::RecordingProgress progress;
     album.SetProgressDisplay(&progress);
 
     ASSERT_EQ(album.Generate(), QV_OK);
@@ -129,7 +77,7 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     EXPECT_EQ(progress.steps.size(), 10u);  // each picture on the gallery and on its detail page
 
     // The log beside the program: its header, then every page written.
-    std::vector<std::string> log = Lines(qvtest::ReadFile(qv::ProgramPath() + ".log"));
+    std::vector<std::string> log = tmpltest::Lines(qvtest::ReadFile(qv::ProgramPath() + ".log"));
     ASSERT_EQ(log.size(), 9u + 2 + 5 + 5);
     EXPECT_EQ(log[0], "Generation Log File");
     EXPECT_EQ(log[1], std::string(31, '='));

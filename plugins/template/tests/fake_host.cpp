@@ -3,20 +3,27 @@
 #include <optional>
 
 #include "paths.h"
+#include "plain_image_object.h"
 #include "result_codes.h"
 #include "stream.h"
 #include "test_support.h"
 
 namespace tmpltest {
 
-bool FakeProcessor::GetOperationParams(OpInfo*, qv_vector<QVParamType>*) { return false; }
+FakeProcessor::FakeProcessor() : real_(pixwright::NewPlainImage) {}
+
+bool FakeProcessor::GetOperationParams(OpInfo* op, qv_vector<QVParamType>* types) {
+    return real_.GetOperationParams(op, types);
+}
 IPlainImage* FakeProcessor::LoadImageSized(QVImageStream, QVSize) { return nullptr; }
 int FakeProcessor::Reserved(int, OpInfo) { return 0; }
 IPlainImage* FakeProcessor::LoadImage(QVImageStream* source) { return real_.LoadImage(source); }
 IPlainImage* FakeProcessor::CreateImage() { return real_.CreateImage(); }
 int FakeProcessor::ReleaseImage(IPlainImage* image) { return real_.ReleaseImage(image); }
-HRESULT FakeProcessor::Execute(IPlainImage*, qv_stack<OpInfo>*, QVImageStream*) { return E_FAIL; }
-void FakeProcessor::GetLastOperationName(qv_string* name) { *name = "Unknown"; }
+HRESULT FakeProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, QVImageStream* output) {
+    return real_.Execute(source, operations, output);
+}
+void FakeProcessor::GetLastOperationName(qv_string* name) { real_.GetLastOperationName(name); }
 
 IStream* FakeHost::OpenOutputStream(const qv_string& name) {
     std::optional<std::string> path = qv::ConfineToFolder(albumFolder_, name.view());
@@ -33,8 +40,10 @@ bool FakeHost::ReleaseStream(IStream* stream) {
     return stream && stream->Release() == 0;
 }
 
-IStream* FakeHost::OpenAlbumImage(int index, qv_string*, qv_string*) {
-    return OpenFileStream(qv_string(pictures.at(static_cast<size_t>(index)).Path.c_str()), 0);
+IStream* FakeHost::OpenAlbumImage(int index, qv_string*, qv_string* path) {
+    const std::string& file = pictures.at(static_cast<size_t>(index)).Path;
+    if (path) *path = file.c_str();
+    return OpenFileStream(qv_string(file.c_str()), 0);
 }
 
 IStream* FakeHost::OpenFileStream(const qv_string& path, int) {
@@ -57,8 +66,12 @@ int FakeHost::CopyImageTo(int index, qv_string name) {
     return QV_OK;
 }
 
-int FakeHost::CopyFileTo(qv_string, qv_string) {
-    return QV_E_CREATE_FILE;
+int FakeHost::CopyFileTo(qv_string source, qv_string name) {
+    fileCopies.push_back(source.str() + " " + name.str());
+    std::optional<std::string> target = qv::ConfineToFolder(albumFolder_, name.view());
+    if (!target || !qv::FileExists(source.str())) return QV_E_CREATE_FILE;
+    qvtest::WriteFile(*target, qvtest::ReadFile(source.str()));
+    return QV_OK;
 }
 
 qv_string* FakeHost::GetImageExtension(int index) {

@@ -12,10 +12,12 @@
 
 namespace tmpltest {
 
-// Loads pictures with the real processor and records the settings it is given, without changing
-// the process-wide ones.
+// The real processor over images of the test's own copy of the image library (so that
+// pixwright::LivePlainImages and PictureDecodes count them), recording the settings it is given
+// without changing the process-wide ones.
 class FakeProcessor final : public IGraphicProcessor {
 public:
+    FakeProcessor();
     bool GetOperationParams(OpInfo* op, qv_vector<QVParamType>* types) override;
     IPlainImage* LoadImageSized(QVImageStream source, QVSize size) override;
     int Reserved(int unused, OpInfo op) override;
@@ -73,6 +75,7 @@ public:
     std::vector<std::string> progress;   // "<percent> <text>"
     std::vector<std::string> copies;     // "<index> <name>"
     std::vector<int> fingerprintsAsked;
+    std::vector<std::string> fileCopies;  // "<source> <name>"
     std::function<void(const std::string& path)> onOpenFile;  // called for every OpenFileStream
 
 private:

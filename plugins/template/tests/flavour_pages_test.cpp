@@ -113,12 +113,10 @@ TEST_F(FlavourPages, SubstitutedApostrophesReachThePageOnceEscaped) {
          "<p title='Tom&apos;s \"trip\"'><!--Tom&apos;s \"trip\"-->Tom&apos;s &quot;trip&quot;"
          "<b>&lt; Tom&apos;s &quot;trip&quot;</b></p>"},
     };
-    const int webloom = InstallTemplate(spec_, kWebloom);
-    spec_.PluginName = kCorvane.Id;
-    const int corvane = InstallTemplate(spec_, kCorvane);
     for (const Case& c : cases) {
         SetTitle(c.Title);
-        std::vector<WrittenPage> pages = GenerateInstalled(c.Flavour == &kWebloom ? webloom : corvane, spec_, *c.Flavour);
+        spec_.PluginName = c.Flavour->Id;
+        std::vector<WrittenPage> pages = Generate(spec_, *c.Flavour);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(OneLine(pages[0].Text), c.Expected) << c.Title << " " << c.Flavour->Id;
     }

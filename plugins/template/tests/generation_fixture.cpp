@@ -35,12 +35,15 @@ void GenerationFixture::AddPicture(const std::string& file, const std::string& t
     host.pictures.push_back({path, title, description, ""});
 }
 
-std::vector<WrittenPage> GenerationFixture::Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour) {
-    return GenerateInstalled(InstallTemplate(spec, flavour), spec, flavour);
-}
-
-std::vector<WrittenPage> GenerationFixture::GenerateInstalled(int id, const TemplateSpec& spec,
-                                                              const qv::tmpl::PluginFlavour& flavour) {
+std::vector<WrittenPage> GenerationFixture::Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour,
+                                                     qv::tmpl::ImageJobQueue* jobs) {
+    auto installed = installed_.find(flavour.Id);
+    if (installed == installed_.end()) {
+        installed = installed_.emplace(flavour.Id, InstallTemplate(spec, flavour)).first;
+    } else {
+        WriteTemplate(TemplateFolder(), spec);
+    }
+    const int id = installed->second;
     qv::tmpl::CTemplateInstaller installer(flavour, true);
     qv::tmpl::GenerationContext context(id, installer, &host);
     EXPECT_TRUE(context.ReadRunParameters());
@@ -58,6 +61,7 @@ std::vector<WrittenPage> GenerationFixture::GenerateInstalled(int id, const Temp
         EXPECT_TRUE(tree.Parse(content)) << file;
         context.GeneratePage(index++, tree, write);
     }
+    if (jobs) *jobs = std::move(context.ImageJobs());
     return written;
 }
 

@@ -37,16 +37,18 @@ protected:
                     int width = 40, int height = 30);
 
     // Every page of the template written from the given page texts by a run over the host,
-    // without files.
-    std::vector<WrittenPage> Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour = qv::tmpl::kWebloom);
-    // The same for a template already installed from spec.
-    std::vector<WrittenPage> GenerateInstalled(int templateId, const TemplateSpec& spec,
-                                               const qv::tmpl::PluginFlavour& flavour);
+    // without files; the picture jobs they queued go to jobs when given. The template is
+    // installed on the first run of a flavour and rewritten for the later ones.
+    std::vector<WrittenPage> Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour = qv::tmpl::kWebloom,
+                                      qv::tmpl::ImageJobQueue* jobs = nullptr);
 
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
     FakeHost host{temp / "album"};
+
+private:
+    std::map<std::string, int> installed_;  // template IDs by plug-in ID
 };
 
 // The text of a printed page without its line breaks and indentation.

@@ -1,0 +1,66 @@
+// A picture read and measured but not decoded yet. An image and the working images made from it
+// share one, so that it is decoded once for all of them: when the first of them needs pixels, at
+// a size that covers that need and every size reserved before. A later need that the decode does
+// not cover decodes again. Safe to use from several threads.
+#pragma once
+
+#include <QImage>
+
+#include <mutex>
+#include <optional>
+
+#include "formats.h"
+#include "pixel_ops.h"
+#include "plain_image.h"
+
+namespace pixwright {
+
+// A size a decode must reach, as the picture is shown. Full: the whole picture.
+struct DecodeNeed {
+    int Width = 0;
+    int Height = 0;
+    bool Full = false;
+
+    static DecodeNeed WholePicture() { return {0, 0, true}; }
+    // The larger of the two in each direction.
+    DecodeNeed Union(const DecodeNeed& other) const;
+};
+
+// The size that fitting a picture within w x h keeping its proportions gives, and the one that
+// covering w x h gives before the cut.
+PlainSize FitSize(PlainSize picture, int w, int h);
+PlainSize CoverSize(PlainSize picture, int w, int h);
+
+class PendingPicture {
+public:
+    PendingPicture(EncodedPicture encoded, int orientation, std::optional<ChannelLevels> levels);
+    PendingPicture(const PendingPicture&) = delete;
+    PendingPicture& operator=(const PendingPicture&) = delete;
+
+    // As shown, after the orientation.
+    PlainSize ShownSize() const { return shown_; }
+    // Makes the first decode cover need too.
+    void Reserve(const DecodeNeed& need);
+    // The picture with its orientation and levels applied, decoded at least as large as need
+    // and the reservations (formats that cannot decode smaller give the whole picture); null
+    // when it cannot be decoded.
+    QImage Decode(const DecodeNeed& need);
+
+private:
+    bool Covers(const DecodeNeed& need) const;
+
+    std::mutex lock_;
+    EncodedPicture encoded_;  // emptied once the whole picture is decoded
+    const int orientation_;
+    const std::optional<ChannelLevels> levels_;
+    const PlainSize shown_;
+    DecodeNeed reserved_;
+    QImage decoded_;
+    bool whole_ = false;
+    bool failed_ = false;
+};
+
+// Decodes done in this process, for tests that check a picture is decoded once.
+int PictureDecodes();
+
+}  // namespace pixwright

@@ -1,0 +1,237 @@
+#include "picture_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plain_image.h"
+#include "plugin_exception.h"
+#include "stream.h"
+#include "text.h"
+#include "worker_pool.h"
+
+namespace qv::tmpl {
+
+namespace {
+
+bool IsNamed(const OpInfo& operation, std::string_view name) {
+    return AsciiEqualsNoCase(operation.Name.view(), name);
+}
+
+// What the first operation that needs pixels asks of the source's decode: the graphic
+// processor's resizing operations shrink the picture to a box, which LoadThumbnail and Resize
+// cut and the others fit within; anything else needs the whole picture.
+void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+    struct Resizing {
+        const char* name;
+        int firstSide;  // the argument that gives the box's width, the next its height
+        int cut;
+    };
+    static constexpr Resizing kResizing[] = {
+        {"LoadThumbnail", 1, 1}, {"Resize", 0, 1}, {"ResizeKeepAsp", 0, 0}, {"ResizeIfMore", 0, 0}, {"ResizeFitTo", 0, 0},
+    };
+    for (const OpInfo& operation : operations) {
+        if (IsNamed(operation, "Load")) continue;  // the processor does nothing for it
+        for (const Resizing& resizing : kResizing) {
+            if (!IsNamed(operation, resizing.name) || operation.Params.size() < resizing.firstSide + 2) continue;
+            picture.ReserveDecodeSize(operation.Params[resizing.firstSide].Number,
+                                      operation.Params[resizing.firstSide + 1].Number, resizing.cut);
+            return;
+        }
+        break;
+    }
+    picture.ReserveDecodeSize(0, 0, 0);
+}
+
+// One job on its way through the run.
+struct JobRun {
+    ImageJob* Job = nullptr;
+    int Number = 0;  // its place in the run
+    bool Ran = false;
+    HRESULT Result = E_FAIL;
+    std::string FailedIn;               // the operation that failed
+    std::optional<uint32_t> ErrorCode;  // a fault outside the graphic processor
+    std::vector<uint8_t> Picture;       // the output, until it is written
+};
+
+// The jobs that start from one picture: a source read once, or a picture drawn from nothing.
+struct SourceJobs {
+    std::vector<JobRun> Runs;
+    IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
+    std::future<void> Done;
+};
+
+class CJobRun {
+public:
+    CJobRun(IQuivera& host, CGenerationLog& log, int workers)
+        : host_(host), log_(log), processor_(host.GetGraphicProcessor()), workers_(std::max(workers, 1)) {}
+
+    bool Run(ImageJobQueue& queue) {
+        std::vector<std::unique_ptr<SourceJobs>> sources = Group(queue);
+        CWorkerPool pool(workers_);
+        std::deque<SourceJobs*> inFlight;
+        const size_t window = 2 * static_cast<size_t>(workers_);
+        try {
+            for (const std::unique_ptr<SourceJobs>& source : sources) {
+                if (inFlight.size() == window) FinishFront(inFlight);
+                Start(*source, pool);
+                inFlight.push_back(source.get());
+            }
+            while (!inFlight.empty()) FinishFront(inFlight);
+        } catch (...) {
+            stopping_ = true;
+            for (SourceJobs* source : inFlight)
+                if (source->Done.valid()) source->Done.wait();
+            for (const std::unique_ptr<SourceJobs>& source : sources) ReleasePicture(*source);
+            throw;
+        }
+        return failed_;
+    }
+
+private:
+    // In the order of the sources' paths, then of the output names (the queue's order).
+    std::vector<std::unique_ptr<SourceJobs>> Group(ImageJobQueue& queue) {
+        std::vector<ImageJob*> order;
+        for (auto& [name, job] : queue) order.push_back(&job);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const ImageJob* a, const ImageJob* b) { return a->SourcePath < b->SourcePath; });
+        total_ = static_cast<int>(order.size());
+        std::vector<std::unique_ptr<SourceJobs>> sources;
+        for (size_t number = 0; number < order.size(); ++number) {
+            ImageJob* job = order[number];
+            const bool shared = !job->SourcePath.empty() && !job->SourceMissing;
+            const ImageJob* previous = sources.empty() ? nullptr : sources.back()->Runs.back().Job;
+            if (!shared || !previous || previous->SourceMissing || previous->SourcePath != job->SourcePath)
+                sources.push_back(std::make_unique<SourceJobs>());
+            JobRun run;
+            run.Job = job;
+            run.Number = static_cast<int>(number);
+            sources.back()->Runs.push_back(std::move(run));
+        }
+        return sources;
+    }
+
+    // On the calling thread: reads the picture and hands the image work to the pool.
+    void Start(SourceJobs& source, CWorkerPool& pool) {
+        const ImageJob& first = *source.Runs.front().Job;
+        if (!processor_ || first.SourceMissing) return;
+        if (first.SourcePath.empty()) {
+            source.Picture = processor_->CreateImage();
+        } else if ((source.Picture = LoadSource(first))) {
+            for (const JobRun& run : source.Runs) ReserveDecode(*source.Picture, run.Job->Operations);
+        }
+        if (source.Picture) source.Done = pool.Submit([this, &source] { Work(source); });
+    }
+
+    IPlainImage* LoadSource(const ImageJob& job) {
+        IStream* side = host_.OpenFileStream(qv_string((job.SourcePath + ".exif").c_str()), 0);
+        IStream* stream = host_.OpenFileStream(qv_string(job.SourcePath.c_str()), 0);
+        IPlainImage* picture = nullptr;
+        if (stream) {
+            QVImageStream record;
+            record.Format = job.SourceType.c_str();
+            record.Stream = stream;
+            record.ExifStream = side;
+            picture = processor_->LoadImage(&record);
+            host_.ReleaseStream(stream);
+        }
+        if (side) host_.ReleaseStream(side);
+        return picture;
+    }
+
+    // On a worker: the image work of the source's jobs, each into memory.
+    void Work(SourceJobs& source) {
+        for (JobRun& run : source.Runs) {
+            if (stopping_) break;
+            try {
+                StreamRef output(CreateMemoryStream());
+                QVImageStream target;
+                target.Format = run.Job->TargetType.c_str();
+                target.Stream = output.get();
+                run.Result = processor_->Execute(source.Picture, &run.Job->Operations, &target);
+                if (Failed(run.Result)) {
+                    qv_string name;
+                    processor_->GetLastOperationName(&name);
+                    run.FailedIn = name.str();
+                } else if (Failed(output->Seek(0, SeekOrigin::Begin, nullptr)) || !ReadAll(output.get(), run.Picture)) {
+                    run.ErrorCode = static_cast<uint32_t>(E_FAIL);
+                }
+                run.Ran = true;
+            } catch (const std::bad_alloc&) {
+                run.ErrorCode = static_cast<uint32_t>(E_OUTOFMEMORY);
+            } catch (...) {
+                run.ErrorCode = static_cast<uint32_t>(E_FAIL);
+            }
+        }
+        ReleasePicture(source);
+    }
+
+    void ReleasePicture(SourceJobs& source) {
+        if (source.Picture) processor_->ReleaseImage(source.Picture);
+        source.Picture = nullptr;
+    }
+
+    // On the calling thread, in job order: progress, the output written, the log line.
+    void FinishFront(std::deque<SourceJobs*>& inFlight) {
+        SourceJobs& source = *inFlight.front();
+        if (source.Done.valid()) source.Done.wait();
+        ReleasePicture(source);
+        for (JobRun& run : source.Runs) {
+            const ImageJob& job = *run.Job;
+            if (host_.SetProgress(run.Number * 100 / total_, ("Graphic processing on: " + job.OutputName).c_str()))
+                throw PluginException(kCancelledByUser);
+            std::string failure;
+            if (run.ErrorCode) {
+                failure = "Error code: " + std::to_string(*run.ErrorCode);
+            } else if (!run.Ran) {
+                failure = "Failed in function: Load";
+            } else if (Failed(run.Result)) {
+                failure = "Failed in function: " + run.FailedIn;
+            } else {
+                failure = WriteOutput(job.OutputName, run.Picture);
+            }
+            run.Picture = {};
+            if (failure.empty()) {
+                log_.Line("Processed OK: " + job.SourcePath + " -> " + job.OutputName + ".");
+            } else {
+                log_.Line("Error processing: " + job.SourcePath + " -> " + job.OutputName + ". " + failure);
+                failed_ = true;
+            }
+        }
+        inFlight.pop_front();
+    }
+
+    // "" when written, else what failed.
+    std::string WriteOutput(const std::string& name, const std::vector<uint8_t>& picture) {
+        IStream* stream = host_.CreateOutputStream(qv_string(name.c_str()));
+        if (!stream) return "Failed in function: CreateFile";
+        const bool written = Succeeded(stream->Write(picture.data(), picture.size(), nullptr)) && Succeeded(stream->Commit());
+        host_.ReleaseStream(stream);
+        return written ? std::string() : "Failed in function: Out";
+    }
+
+    IQuivera& host_;
+    CGenerationLog& log_;
+    IGraphicProcessor* processor_;
+    const int workers_;
+    int total_ = 0;
+    std::atomic<bool> stopping_{false};
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, int workers) {
+    const bool failed = CJobRun(host, log, workers).Run(queue);
+    queue.clear();
+    return failed;
+}
+
+}  // namespace qv::tmpl

@@ -1,0 +1,220 @@
+// Picture jobs: the pictures the pages' operation blocks asked for, made through the graphic
+// processor on worker threads and written through the host in job order, with their log lines,
+// their failures, a cancel, and every picture released.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generation_fixture.h"
+#include "picture_fixtures.h"
+#include "picture_jobs.h"
+#include "plain_image_object.h"
+#include "plugin_exception.h"
+
+namespace {
+
+using qv::tmpl::ImageJobQueue;
+using tmpltest::GenerationFixture;
+using tmpltest::TemplateSpec;
+
+// A paragraph that shows the pass's first three pictures, then the blocks.
+TemplateSpec PageOfBlocks(const std::string& blocks) {
+    TemplateSpec spec;
+    spec.Pages = {{"index.htm", "<html><body><p>#INDEX2#</p>" + blocks + "</body></html>"}};
+    return spec;
+}
+
+std::string Img(const std::string& block) {
+    return "<img src=\"" + block + "\"/>";
+}
+
+class PictureJobs : public GenerationFixture {
+protected:
+    // Queues the page's jobs and runs them with that many workers; the log's event lines.
+    std::vector<std::string> RunJobs(const TemplateSpec& spec, int workers, bool* failed = nullptr) {
+        ImageJobQueue jobs;
+        Generate(spec, qv::tmpl::kWebloom, &jobs);
+        const std::string logPath = temp / "jobs.log";
+        qv::tmpl::CGenerationLog log;
+        EXPECT_TRUE(log.OpenAt(logPath, TemplateFolder(), std::time(nullptr)));
+        const bool anyFailed = qv::tmpl::RunImageJobs(jobs, host, log, workers);
+        if (failed) *failed = anyFailed;
+        EXPECT_TRUE(jobs.empty());
+        log.Close();
+        std::vector<std::string> lines;
+        std::istringstream text(qvtest::ReadFile(logPath));
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines.size() > 9 ? std::vector<std::string>(lines.begin() + 9, lines.end()) : std::vector<std::string>();
+    }
+
+    // Every file of the album with the size of its picture ("-" when it is none).
+    std::map<std::string, std::string> AlbumPictures() {
+        std::map<std::string, std::string> pictures;
+        for (const std::string& name : qvtest::ListTree(AlbumFolder())) {
+            if (name.back() == '/') continue;
+            const QImage picture(QString::fromStdString(AlbumFolder() + "/" + name));
+            pictures[name] = picture.isNull() ? "-" : std::to_string(picture.width()) + "x" + std::to_string(picture.height());
+        }
+        return pictures;
+    }
+
+    std::string Photo(int index) const { return host.pictures[static_cast<size_t>(index)].Path; }
+
+    void ClearAlbum() { std::filesystem::remove_all(AlbumFolder()); }
+};
+
+TEST_F(PictureJobs, PagesGetTheirPicturesAtTheirSizesWithAnyNumberOfWorkers) {
+    AddPicture("b.jpg", "b", "", 400, 300);
+    AddPicture("a.png", "a", "", 300, 200);
+    AddPicture("turned.jpg", "turned", "", 400, 200);
+    qvtest::WriteFile(Photo(2) + ".exif", pixtest::MakeSideFile(pixtest::Tags{6, std::nullopt, {}}).toStdString());
+    qvtest::WriteFile(TemplateFolder() + "bg.png", pixtest::EncodeWithQt(pixtest::SolidBitmap(10, 10, 0x00FF00FF), "png").toStdString());
+    std::string blocks;
+    for (const char* n : {"0", "1", "2"}) {
+        blocks += Img(std::string("{#Out(ResizeKeepAsp(Load(") + n + "),160,160),'thumbs/(" + n + ").jpg')}");
+        blocks += Img(std::string("{#Out(ResizeKeepAsp(Load(") + n + "),200,200),'pictures/(" + n + ").jpg')}");
+    }
+    blocks += Img("{#Out(CreateImage(0,30,20,'ff0000'),'drawn.png')}") + Img("{#Out(Border(Load('bg.png'),2),'bg.gif')}");
+    const TemplateSpec spec = PageOfBlocks(blocks);
+
+    const std::map<std::string, std::string> pictures = {
+        {"bg.gif", "14x14"},           {"drawn.png", "30x20"},         {"pictures/0.jpg", "200x150"},
+        {"pictures/1.jpg", "200x133"}, {"pictures/2.jpg", "100x200"},  {"thumbs/0.jpg", "160x120"},
+        {"thumbs/1.jpg", "160x107"},   {"thumbs/2.jpg", "80x160"}};
+    // Sources in the byte order of their paths, and one source's jobs by output name.
+    const std::vector<std::string> log = {
+        "Processed OK:  -> drawn.png.",
+        "Processed OK: " + Photo(1) + " -> pictures/1.jpg.",
+        "Processed OK: " + Photo(1) + " -> thumbs/1.jpg.",
+        "Processed OK: " + Photo(0) + " -> pictures/0.jpg.",
+        "Processed OK: " + Photo(0) + " -> thumbs/0.jpg.",
+        "Processed OK: " + Photo(2) + " -> pictures/2.jpg.",
+        "Processed OK: " + Photo(2) + " -> thumbs/2.jpg.",
+        "Processed OK: " + TemplateFolder() + "bg.png -> bg.gif.",
+    };
+    for (int workers : {1, 2, 8}) {
+        ClearAlbum();
+        const int images = pixwright::LivePlainImages();
+        const int decodes = pixwright::PictureDecodes();
+        bool failed = true;
+        EXPECT_EQ(RunJobs(spec, workers, &failed), log) << workers;
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(AlbumPictures(), pictures) << workers;
+        // Each source decoded once for all its jobs, and every picture released.
+        EXPECT_EQ(pixwright::PictureDecodes() - decodes, 4) << workers;
+        EXPECT_EQ(pixwright::LivePlainImages(), images) << workers;
+    }
+}
+
+TEST_F(PictureJobs, AJobThatCannotBeMadeFailsAloneAndIsLogged) {
+    AddPicture("ok.jpg", "ok", "", 40, 30);
+    AddPicture("gone.jpg", "gone");
+    std::remove(Photo(1).c_str());
+    AddPicture("garbage.jpg", "garbage");
+    qvtest::WriteFile(Photo(2), "this is no picture");
+    AddPicture("damaged.jpg", "damaged");
+    std::string damaged = pixtest::EncodeWithQt(pixtest::SolidBitmap(64, 48, 0x808080FF), "jpg").toStdString();
+    damaged.resize(damaged.rfind("\xFF\xDA") + 20);  // the header stays, the picture data is cut
+    qvtest::WriteFile(Photo(3), damaged);
+    std::vector<std::string> opened;
+    host.onOpenFile = [&](const std::string& path) { opened.push_back(path); };
+
+    const TemplateSpec spec = PageOfBlocks(
+        "<p>#INDEX3#</p>" + Img("{#Out(ResizeKeepAsp(Load(0),20,20),'ok.jpg')}") + Img("{#Out(ResizeKeepAsp(Load(1),20,20),'gone.jpg')}") +
+        Img("{#Out(ResizeKeepAsp(Load(2),20,20),'garbage.jpg')}") + Img("{#Out(ResizeKeepAsp(Load(3),20,20),'damaged.jpg')}") +
+        Img("{#Out(Resize(Load(0),5000,10),'huge.jpg')}") + Img("{#Out(Load(0),'../escape.jpg')}") +
+        Img("{#Out(Load(0),'picture.wmf')}") + Img("{#Out(Load('../photos/ok.jpg'),'outside.jpg')}"));
+    bool failed = false;
+    const int images = pixwright::LivePlainImages();
+    const std::vector<std::string> log = RunJobs(spec, 3, &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "Error processing: ../photos/ok.jpg -> outside.jpg. Failed in function: Load",
+                       "Error processing: " + Photo(3) + " -> damaged.jpg. Failed in function: ResizeKeepAsp",
+                       "Error processing: " + Photo(2) + " -> garbage.jpg. Failed in function: Load",
+                       "Error processing: " + Photo(1) + " -> gone.jpg. Failed in function: Load",
+                       "Error processing: " + Photo(0) + " -> ../escape.jpg. Failed in function: CreateFile",
+                       "Error processing: " + Photo(0) + " -> huge.jpg. Failed in function: Resize",
+                       "Processed OK: " + Photo(0) + " -> ok.jpg.",
+                       "Error processing: " + Photo(0) + " -> picture.wmf. Failed in function: Out",
+                   }));
+    EXPECT_EQ(AlbumPictures(), (std::map<std::string, std::string>{{"ok.jpg", "20x15"}}));
+    EXPECT_FALSE(qvtest::Exists(temp / "escape.jpg"));
+    for (const std::string& path : opened) EXPECT_EQ(path.find("../"), std::string::npos) << path;
+    EXPECT_EQ(pixwright::LivePlainImages(), images);
+}
+
+TEST_F(PictureJobs, ACancelStopsTheJobsAndKeepsThePicturesWritten) {
+    std::string blocks;
+    for (int i = 0; i < 3; ++i) {
+        AddPicture(std::to_string(i) + ".jpg", "p", "", 80, 60);
+        const std::string n = std::to_string(i);
+        blocks += Img("{#Out(ResizeKeepAsp(Load(" + n + "),40,40),'big/(" + n + ").jpg')}") +
+                  Img("{#Out(ResizeKeepAsp(Load(" + n + "),10,10),'small/(" + n + ").jpg')}");
+    }
+    const TemplateSpec spec = PageOfBlocks(blocks);
+    for (int workers : {1, 4}) {
+        ClearAlbum();
+        ImageJobQueue jobs;
+        Generate(spec, qv::tmpl::kWebloom, &jobs);
+        host.progress.clear();
+        host.cancelAtProgress = 3;  // the third job's progress
+        const int images = pixwright::LivePlainImages();
+        qv::tmpl::CGenerationLog log;
+        try {
+            qv::tmpl::RunImageJobs(jobs, host, log, workers);
+            ADD_FAILURE() << "no cancel";
+        } catch (const qv::tmpl::PluginException& failure) {
+            EXPECT_EQ(failure.Code, qv::tmpl::kCancelledByUser);
+        }
+        EXPECT_EQ(host.progress, (std::vector<std::string>{"0 Graphic processing on: big/0.jpg",
+                                                           "16 Graphic processing on: small/0.jpg",
+                                                           "33 Graphic processing on: big/1.jpg"}));
+        EXPECT_EQ(AlbumPictures(), (std::map<std::string, std::string>{
+                                       {"big/0.jpg", "40x30"}, {"small/0.jpg", "10x8"}}))
+            << workers;
+        EXPECT_EQ(pixwright::LivePlainImages(), images) << workers;
+        host.cancelAtProgress = 0;
+    }
+}
+
+class PictureJobsInARun : public PictureJobs {
+protected:
+    void Run(const TemplateSpec& spec) {
+        const int id = InstallTemplate(spec);
+        qv::tmpl::CTemplateInstaller installer(qv::tmpl::kWebloom, true);
+        qv::tmpl::GenerationContext context(id, installer, &host);
+        EXPECT_TRUE(context.RunGeneration());
+    }
+
+    tmpltest::FakeDesktopOpener opener;
+};
+
+TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
+    AddPicture("a.jpg", "a");
+    AddPicture("gone.jpg", "gone");
+    std::remove(Photo(1).c_str());
+    Run(PageOfBlocks(Img("{#Out(Load(0),'a.jpg')}") + Img("{#Out(Load(1),'b.jpg')}") + Img("{#Out(Load(1),'c.jpg')}")));
+    EXPECT_EQ(prompt.asked, std::vector<std::string>{"There were some errors while processing images.\n"
+                                                     "The resulting album may contain broken links."});
+    EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.jpg"));
+    EXPECT_LE(opener.Runs().size(), 1u);  // the log, when it could be written
+}
+
+TEST_F(PictureJobsInARun, AlbumsWhosePicturesAreAllMadeTellNothing) {
+    AddPicture("a.jpg", "a");
+    Run(PageOfBlocks(Img("{#Out(Load(0),'a.png')}")));
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.png"));
+}
+
+}  // namespace
