@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "generation_context.h"
 #include "memory_album.h"
@@ -45,22 +46,6 @@ constexpr const char* kDescription =
     "[Page1Param3]\nName=Background\nType=QV_COLOR\nDefaultValue=#336699\nTag=#BG#\n"
     "[Page1Param4]\nName=Font\nType=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nTag=#FONT#\n";
 
-// Prints every page it is given, as writing it would, and counts them.
-struct PrintedPages {
-    qv::tmpl::GenerationContext::PageWriter Writer() {
-        return [this](const TiXmlDocument& page, const std::string&) {
-            std::string text;
-            page.StreamOut(&text);
-            bytes += text.size();
-            ++pages;
-            return true;
-        };
-    }
-
-    int64_t pages = 0;
-    size_t bytes = 0;
-};
-
 qv_vector<QVImageInfo> Pictures() {
     qv_vector<QVImageInfo> pictures;
     for (int i = 0; i < kPictures; ++i) {
@@ -74,26 +59,38 @@ qv_vector<QVImageInfo> Pictures() {
     return pictures;
 }
 
-void AlbumPages(benchmark::State& state) {
+// Generates the pages from their texts, page i of the template from texts[i], in every
+// iteration, and reports the album pages written per second; returns how many were written.
+int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& texts) {
     tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
     tmplmem::MemoryHost host(Pictures(), album.Params());
+    std::vector<TiXmlDocument> trees(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        trees[i].SetHtmlPrintMode(true);
+        if (!trees[i].Parse(texts[i])) abort();
+    }
 
-    TiXmlDocument gallery;
-    TiXmlDocument detail;
-    gallery.SetHtmlPrintMode(true);
-    detail.SetHtmlPrintMode(true);
-    if (!gallery.Parse(GalleryPage()) || !detail.Parse(kDetailPage)) abort();
-
-    PrintedPages printed;
-    const qv::tmpl::GenerationContext::PageWriter write = printed.Writer();
+    int64_t pages = 0;
+    size_t bytes = 0;
+    auto write = [&](const TiXmlDocument& page, const std::string&) {
+        std::string printed;
+        page.StreamOut(&printed);
+        bytes += printed.size();
+        ++pages;
+        return true;
+    };
     for (auto _ : state) {
         qv::tmpl::GenerationContext context(0, album.Installer(), &host);
         context.ReadRunParameters();
-        context.GeneratePage(0, gallery, write);
-        context.GeneratePage(1, detail, write);
+        for (size_t i = 0; i < trees.size(); ++i) context.GeneratePage(static_cast<int>(i), trees[i], write);
     }
-    benchmark::DoNotOptimize(printed.bytes);
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(printed.pages), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(bytes);
+    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    return pages;
+}
+
+void AlbumPages(benchmark::State& state) {
+    GeneratePages(state, {GalleryPage(), kDetailPage});
 }
 BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -106,22 +103,8 @@ std::string ListPage() {
 }
 
 void RepeatedPage(benchmark::State& state) {
-    tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
-    tmplmem::MemoryHost host(Pictures(), album.Params());
-    TiXmlDocument list;
-    list.SetHtmlPrintMode(true);
-    if (!list.Parse(ListPage())) abort();
-
-    PrintedPages printed;
-    const qv::tmpl::GenerationContext::PageWriter write = printed.Writer();
-    for (auto _ : state) {
-        qv::tmpl::GenerationContext context(0, album.Installer(), &host);
-        context.ReadRunParameters();
-        context.GeneratePage(0, list, write);
-    }
-    if (printed.pages != static_cast<int64_t>(state.iterations())) abort();  // the album fits one pass
-    benchmark::DoNotOptimize(printed.bytes);
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(printed.pages), benchmark::Counter::kIsRate);
+    // The whole album fits one pass.
+    if (GeneratePages(state, {ListPage()}) != static_cast<int64_t>(state.iterations())) abort();
 }
 BENCHMARK(RepeatedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 

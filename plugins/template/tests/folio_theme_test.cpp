@@ -39,26 +39,19 @@ struct Shape {
 // Landscape, portrait, square, a panorama, one smaller than the picture size, one that its EXIF
 // data turns upright, and texts that need escaping.
 const Shape kShapes[] = {
-    {"harbour.jpg", 2400, 1600, "Harbour at dawn", "Boats\r\nand gulls"},
-    {"tower.jpg", 1000, 1500, "Tom's \"tower\" & <keep>", ""},
-    {"square.jpg", 1200, 1200, "Square", "One line"},
-    {"panorama.jpg", 3600, 900, "Panorama", ""},
-    {"small.jpg", 480, 320, "Small", ""},
-    {"turned.jpg", 1800, 1200, "Turned", "", 6},
-    {"field.jpg", 1600, 1000, "Field", ""},
+    {"ridge.jpg", 2400, 1600, "Harbour at dawn", "Boats\r\nand gulls"},
+    {"pines.jpg", 1000, 1500, "Tom's \"tower\" & <keep>", ""},
+    {"tile.jpg", 1200, 1200, "Square", "One line"},
+    {"valley.jpg", 3600, 900, "Valley", ""},
+    {"stamp.jpg", 480, 320, "Stamp", ""},
+    {"upright.jpg", 1800, 1200, "Upright", "", 6},
+    {"meadow.jpg", 1600, 1000, "Meadow", ""},
 };
 constexpr int kCount = static_cast<int>(std::size(kShapes));
 
 // A picture with some detail, and for the first one the camera's EXIF data.
 QByteArray Photo(const Shape& shape, int seed) {
-    QImage image(shape.Width, shape.Height, QImage::Format_RGB32);
-    for (int y = 0; y < shape.Height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < shape.Width; ++x) {
-            line[x] = qRgb((x * 255 / shape.Width + seed * 40) % 256, (y * 255 / shape.Height) % 256, (x ^ y) & 0xFF);
-        }
-    }
-    QByteArray jpeg = pixtest::EncodeWithQt(image, "jpg");
+    QByteArray jpeg = pixtest::EncodeWithQt(pixtest::PatternBitmap(shape.Width, shape.Height, seed), "jpg");
     pixtest::Tags tags;
     if (shape.Orientation != 1) tags.orientation = static_cast<uint16_t>(shape.Orientation);
     if (seed == 0) {
