@@ -11,6 +11,19 @@ namespace qv::tmpl {
 
 namespace {
 
+// The bytes of a UTF-16 page from its printed (UTF-8) text.
+std::string Utf16PageBytes(std::string text) {
+    ReplaceAll(text, "\r\n", "\n");
+    std::u16string units = Utf8ToUtf16(text);
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(bytes.size() + units.size() * 2);
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     StreamRef out(OpenFileStream(path, FileMode::Create));
     if (!out) return false;
@@ -47,18 +60,6 @@ bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera&
     std::string text;
     page.StreamOut(&text);
     return WriteFileBytes(fullPath, Utf16PageBytes(std::move(text)));
-}
-
-std::string Utf16PageBytes(std::string text) {
-    ReplaceAll(text, "\r\n", "\n");
-    std::u16string units = Utf8ToUtf16(text);
-    std::string bytes = "\xFF\xFE";
-    bytes.reserve(bytes.size() + units.size() * 2);
-    for (char16_t unit : units) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
 }
 
 }  // namespace qv::tmpl

@@ -27,7 +27,4 @@ std::string AlbumPageName(const TemplatePage& page, int number);
 bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
                    const PluginFlavour& flavour);
 
-// The bytes of a UTF-16 page from its printed (UTF-8) text.
-std::string Utf16PageBytes(std::string text);
-
 }  // namespace qv::tmpl
