@@ -60,6 +60,23 @@ std::vector<std::string> ListTree(const std::string& root) {
     return entries;
 }
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) previous_ = old;
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (previous_) {
+        setenv(name_.c_str(), previous_->c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
 PromptAnswer ScriptedPrompt::Ask(const std::string& text, PromptButtons, PromptIcon) {
     asked.push_back(text);
     if (answers.empty()) return fallback;

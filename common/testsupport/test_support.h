@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,20 @@ std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 // Every file and folder below root, as sorted relative paths (folders end with '/').
 std::vector<std::string> ListTree(const std::string& root);
+
+// Sets (or, with null, unsets) an environment variable and puts back what was there when it goes.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ScopedVariable(const char* name, const std::string& value) : ScopedVariable(name, value.c_str()) {}
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
 
 // A prompt that records what it was asked and answers from a queue (then with a default).
 class ScriptedPrompt : public IUserPrompt {

@@ -35,26 +35,6 @@ ProbeRecord ParseRecord(const std::string& bytes) {
     return record;
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        const char* old = getenv(name);
-        if (old) old_ = old;
-        hadOld_ = old != nullptr;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
-
 // A detached program writes its record some time after StartProgram returns.
 std::string WaitForFile(const std::string& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -104,8 +84,8 @@ TEST(SplitCommandLine, FollowsTheWindowsRules) {
 
 TEST(RunProgram, AnswersTheExitStatus) {
     TempFolder temp;
-    ScopedEnv output("PROBE_OUTPUT", temp / "record");
-    ScopedEnv code("PROBE_EXIT", "7");
+    qvtest::ScopedVariable output("PROBE_OUTPUT", temp / "record");
+    qvtest::ScopedVariable code("PROBE_EXIT", "7");
     EXPECT_EQ(qv::RunProgram(PROBE_PATH, {"one", "two words", "$HOME", "*"}, temp.path()), 7);
     ProbeRecord record = ParseRecord(qvtest::ReadFile(temp / "record"));
     EXPECT_EQ(record.folder, RealPath(temp.path()));
@@ -124,8 +104,8 @@ TEST(RunProgram, FailsForWhatCannotStart) {
 
 TEST(StartProgram, StartsDetachedWithTheArgumentsAsGiven) {
     TempFolder temp;
-    ScopedEnv output("PROBE_OUTPUT", temp / "record");
-    ScopedEnv code("PROBE_EXIT", "3");
+    qvtest::ScopedVariable output("PROBE_OUTPUT", temp / "record");
+    qvtest::ScopedVariable code("PROBE_EXIT", "3");
     ASSERT_TRUE(qv::StartProgram(PROBE_PATH, {"a \"quoted\" text", "", "x;y|z"}, temp.path()));
     ProbeRecord record = ParseRecord(WaitForFile(temp / "record"));
     EXPECT_EQ(record.folder, RealPath(temp.path()));
@@ -151,13 +131,13 @@ TEST(FindProgram, SearchesPathAndSkipsEmptyEntries) {
     std::string previous = RealPath(".");
     ASSERT_EQ(chdir(temp.path().c_str()), 0);
     {
-        ScopedEnv path("PATH", ":" + (temp / "empty") + "::" + (temp / "bin"));
+        qvtest::ScopedVariable path("PATH", ":" + (temp / "empty") + "::" + (temp / "bin"));
         EXPECT_EQ(qv::FindProgram("tool"), temp / "bin/tool");
         EXPECT_EQ(qv::FindProgram("missing"), "");
         EXPECT_EQ(qv::FindProgram("bin/tool"), "");
     }
     {
-        ScopedEnv path("PATH", ":");  // only the current folder, which is never searched
+        qvtest::ScopedVariable path("PATH", ":");  // only the current folder, which is never searched
         EXPECT_EQ(qv::FindProgram("tool"), "");
     }
     ASSERT_EQ(chdir(previous.c_str()), 0);
@@ -168,7 +148,7 @@ TEST(ShellOpen, RunsXdgOpenAndReportsItsResult) {
     WriteScript(temp / "bin/xdg-open",
                 "#!/bin/sh\nprintf '%s|%s\\n' \"$(pwd)\" \"$1\" >> \"" + (temp / "opened") + "\"\n"
                 "[ \"$1\" != broken ] \n");
-    ScopedEnv path("PATH", temp / "bin");
+    qvtest::ScopedVariable path("PATH", temp / "bin");
     EXPECT_TRUE(qv::ShellOpen("/album/index.html", temp.path()));
     EXPECT_FALSE(qv::ShellOpen("broken"));
     EXPECT_EQ(qvtest::ReadFile(temp / "opened"),
@@ -177,7 +157,7 @@ TEST(ShellOpen, RunsXdgOpenAndReportsItsResult) {
 
 TEST(ShellOpen, FailsWithoutXdgOpen) {
     TempFolder temp;
-    ScopedEnv path("PATH", temp.path());
+    qvtest::ScopedVariable path("PATH", temp.path());
     EXPECT_FALSE(qv::ShellOpen("/album/index.html"));
 }
 

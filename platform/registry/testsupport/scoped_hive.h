@@ -3,25 +3,11 @@
 // while it lives inherit the variable and so share the hive.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "test_support.h"
 
 namespace qvtest {
-
-// Sets (or, with null, unsets) an environment variable and puts back what was there when it goes.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value);
-    ~ScopedVariable();
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
 
 class ScopedHive {
 public:

@@ -103,7 +103,7 @@ TEST_F(Lua50Test, NumbersReadAndPrintInTheCLocaleWhateverTheUsersLocale) {
     std::string locales = temp / "locales";
     qv::CreateFolders(locales);
     qv::RunProgram("localedef", {"-i", "de_DE", "-c", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
-    tessary_test::ScopedEnv path("LOCPATH", locales);
+    qvtest::ScopedVariable path("LOCPATH", locales);
     state.reset();
     if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma could be made";
     char printed[8];
@@ -156,7 +156,7 @@ TEST_F(Lua50Test, RequireSearchesLuaPath) {
 
 TEST_F(Lua50Test, RequireFallsBackToTheEnvironmentsPath) {
     tessary_test::WriteScript(temp, "env/fromenv.lua", "return 'found'");
-    tessary_test::ScopedEnv path("LUA_PATH", temp / "env/?.lua");
+    qvtest::ScopedVariable path("LUA_PATH", temp / "env/?.lua");
     Check({"LUA_PATH from the environment", "LoadBase() result = require('fromenv')", "found"});
 }
 

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ProgramStartTest, LaunchEmlStartsTheMailerOnTheFilesText) {
-    tessary_test::ScopedEnv output("PROBE_OUTPUT", album / "record");
+    qvtest::ScopedVariable output("PROBE_OUTPUT", album / "record");
     std::string commandFile = album / "mail.txt";
     // The file is still open when LaunchEml reads it: what was written must already be there.
     EXPECT_EQ(Generate("LoadIO() local f = io.open('" + commandFile + "', 'w')\n"

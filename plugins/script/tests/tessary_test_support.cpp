@@ -7,18 +7,6 @@
 
 namespace tessary_test {
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = getenv(name);
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (hadOld_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
-}
-
 namespace {
 
 std::string PathWith(const std::string& folder) {

@@ -10,20 +10,6 @@
 
 namespace tessary_test {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_;
-};
-
 // Puts an xdg-open first in PATH that records the folder it runs in and its argument.
 class ShellOpenRecorder {
 public:
@@ -37,7 +23,7 @@ private:
     std::vector<std::string> Field(int field) const;
 
     qvtest::TempFolder folder_;
-    ScopedEnv path_;
+    qvtest::ScopedVariable path_;
 };
 
 // The host of a generation run, with an album folder, pictures and parameters of its own.
