@@ -1,11 +1,13 @@
 // The page work of album generation, without any picture's pixels: a detail page for each picture
 // of a large album and gallery pages of twenty pictures a pass, each text going through the keys,
-// variables, expressions and navigation elements, over a host that writes nothing. Reports album
+// variables, expressions and navigation elements, over a host that writes nothing; and one page
+// that lists the whole album with a FOR of 2000 copies, each holding CASE elements. Reports album
 // pages per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "generation_context.h"
 #include "memory_album.h"
@@ -57,15 +59,16 @@ qv_vector<QVImageInfo> Pictures() {
     return pictures;
 }
 
-void AlbumPages(benchmark::State& state) {
+// Generates the pages from their texts, page i of the template from texts[i], in every
+// iteration, and reports the album pages written per second; returns how many were written.
+int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& texts) {
     tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
     tmplmem::MemoryHost host(Pictures(), album.Params());
-
-    TiXmlDocument gallery;
-    TiXmlDocument detail;
-    gallery.SetHtmlPrintMode(true);
-    detail.SetHtmlPrintMode(true);
-    if (!gallery.Parse(GalleryPage()) || !detail.Parse(kDetailPage)) abort();
+    std::vector<TiXmlDocument> trees(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        trees[i].SetHtmlPrintMode(true);
+        if (!trees[i].Parse(texts[i])) abort();
+    }
 
     int64_t pages = 0;
     size_t bytes = 0;
@@ -79,13 +82,31 @@ void AlbumPages(benchmark::State& state) {
     for (auto _ : state) {
         qv::tmpl::GenerationContext context(0, album.Installer(), &host);
         context.ReadRunParameters();
-        context.GeneratePage(0, gallery, write);
-        context.GeneratePage(1, detail, write);
+        for (size_t i = 0; i < trees.size(); ++i) context.GeneratePage(static_cast<int>(i), trees[i], write);
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+    return pages;
+}
+
+void AlbumPages(benchmark::State& state) {
+    GeneratePages(state, {GalleryPage(), kDetailPage});
 }
 BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every picture of the album in one pass: a row per FOR copy, its cells kept or dropped by CASE.
+std::string ListPage() {
+    return "<html><body><table><FOR INDEX=\"$i\" END=\"" + std::to_string(kPictures) +
+           "\"><tr><CASE index=\"$i\" IMG=\"valid\"><td><a href=\"#DETAIL$i#\"><img src=\"#IMG$i#\"/></a></td>"
+           "<td>#NAME$i# (#?($i+1)?# of #NUMIMAGES#)</td></CASE><CASE index=\"$i\"><td>-</td></CASE></tr></FOR>"
+           "</table></body></html>";
+}
+
+void RepeatedPage(benchmark::State& state) {
+    // The whole album fits one pass.
+    if (GeneratePages(state, {ListPage()}) != static_cast<int64_t>(state.iterations())) abort();
+}
+BENCHMARK(RepeatedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

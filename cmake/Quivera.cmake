@@ -49,3 +49,28 @@ function(qv_fuzzer name)
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzzer.sh $<TARGET_FILE:${name}> ${corpus} ${QV_FUZZ_SECONDS} ${seeds})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# qv_bundled_themes(PLUGIN target FOLDER name THEMES theme...): theme folders beside the calling
+# CMakeLists.txt that come with a plug-in. Each is copied into templates/<name> beside the
+# programs, in the build tree as in an installation, whenever one of its files changes and before
+# the plug-in is built (target <plug-in>_themes), and installed with the programs.
+function(qv_bundled_themes)
+  cmake_parse_arguments(ARG "" "PLUGIN;FOLDER" "THEMES" ${ARGN})
+  include(GNUInstallDirs)
+  set(folder ${CMAKE_BINARY_DIR}/bin/templates/${ARG_FOLDER})
+  set(stamps "")
+  foreach(theme ${ARG_THEMES})
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${theme}/*)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${theme}.copied)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}/${theme}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/${theme} ${folder}/${theme}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS ${files}
+      COMMENT "Copying the ${ARG_FOLDER} theme ${theme}")
+    list(APPEND stamps ${stamp})
+    install(DIRECTORY ${theme} DESTINATION ${CMAKE_INSTALL_BINDIR}/templates/${ARG_FOLDER})
+  endforeach()
+  add_custom_target(${ARG_PLUGIN}_themes ALL DEPENDS ${stamps})
+  add_dependencies(${ARG_PLUGIN} ${ARG_PLUGIN}_themes)
+endfunction()

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace qv {
 
@@ -87,6 +88,22 @@ void AppendUtf8(std::string& out, char32_t code) {
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+bool ReplaceAll(std::string& text, std::string_view search, std::string_view replacement) {
+    if (search.empty()) return false;
+    size_t at = text.find(search);
+    if (at == std::string::npos) return false;
+    std::string result;
+    size_t from = 0;
+    for (; at != std::string::npos; at = text.find(search, from)) {
+        result.append(text, from, at - from);
+        result += replacement;
+        from = at + search.size();
+    }
+    result.append(text, from);
+    text = std::move(result);
+    return true;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -22,6 +22,10 @@ bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix);
 // Index of the first occurrence of needle in text ignoring ASCII case, or npos.
 size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t from = 0);
 
+// Replaces every occurrence of search, from left to right without looking into what was put in;
+// true when any was replaced. An empty search text replaces nothing.
+bool ReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
+
 // For ordered containers keyed without regard to case.
 struct AsciiLessNoCase {
     using is_transparent = void;

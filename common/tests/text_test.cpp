@@ -15,6 +15,26 @@ TEST(Text, CaseInsensitiveComparisonFoldsAsciiOnly) {
     EXPECT_EQ(qv::AsciiToUpper("a1z"), "A1Z");
 }
 
+TEST(Text, ReplacingEveryOccurrence) {
+    struct Case {
+        std::string Text, Search, Replacement, Expected;
+        bool Replaced;
+    };
+    const Case cases[] = {
+        {"$i and $i", "$i", "12", "12 and 12", true},
+        {"aaa", "a", "aa", "aaaaaa", true},  // what was put in is not searched again
+        {"aaaa", "aa", "b", "bb", true},
+        {"Abc", "a", "x", "Abc", false},     // case-sensitive
+        {"abc", "", "x", "abc", false},
+        {"", "a", "x", "", false},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.Text;
+        EXPECT_EQ(qv::ReplaceAll(text, c.Search, c.Replacement), c.Replaced) << c.Text;
+        EXPECT_EQ(text, c.Expected) << c.Text;
+    }
+}
+
 TEST(Text, FileTextFallsBackToWindows1252) {
     EXPECT_EQ(qv::DecodeFileText("caf\xc3\xa9"), "caf\xc3\xa9");
     EXPECT_EQ(qv::DecodeFileText("caf\xe9"), "caf\xc3\xa9");

@@ -1,11 +1,14 @@
 // Writing the album pages: each pass of a page is written into the album folder under the page
-// file's name with the pass number and the page's output extension.
+// file's name with the pass number and the page's output extension. Corvane writes its .xml
+// pages as UTF-16 for the album player: the byte-order mark FF FE, then the whole page text
+// little-endian, with single line feeds for line ends.
 #pragma once
 
 #include <string>
 
 #include "generation_log.h"
 #include "plugin_contract.h"
+#include "plugin_flavour.h"
 #include "template_description.h"
 #include "xml_document.h"
 
@@ -19,8 +22,9 @@ std::string PageBaseName(const TemplatePage& page);
 // page: index2.html). Page links name the pages this way too.
 std::string AlbumPageName(const TemplatePage& page, int number);
 
-// Writes the page under that name through the host and logs it; false when the name leaves the
-// album folder or the file cannot be written.
-bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log);
+// Writes the page under that name through the host, the flavour's way, and logs it; false when
+// the name leaves the album folder or the file cannot be written.
+bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
+                   const PluginFlavour& flavour);
 
 }  // namespace qv::tmpl

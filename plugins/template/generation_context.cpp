@@ -1,6 +1,7 @@
 #include "generation_context.h"
 
 #include "album_page.h"
+#include "case_for.h"
 #include "expression.h"
 #include "operation_blocks.h"
 #include "param_text.h"
@@ -46,7 +47,7 @@ bool GenerationContext::RunGeneration() {
     log_.Open(templateFolder_);
     if (pages_.empty()) throw PluginException(kTemplateNotInstalled, templateFolder_);
     PageWriter save = [&](const TiXmlDocument& page, const std::string& name) {
-        return SaveAlbumPage(page, name, *host_, log_);
+        return SaveAlbumPage(page, name, *host_, log_, flavour_);
     };
     for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
         TiXmlDocument tree;
@@ -80,6 +81,7 @@ std::unique_ptr<CPageWalk> GenerationContext::MakePageWalk() {
     walk->AddTextPass(std::make_unique<CVariablePass>(*this));
     walk->AddTextPass(std::make_unique<CExpressionPass>());
     walk->AddTextPass(std::make_unique<CImageCommandPass>(*this));
+    walk->AddElementRule(std::make_unique<CCaseForRule>(params_, cursor_));
     return walk;
 }
 
@@ -131,6 +133,7 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
         TiXmlDocument& document = *copy->ToDocument();
         walk_->WalkPageNode(document);
         ApplyPrevNextElements(document, passNumber_ > 0, cursor_.Remaining() > 0);
+        StoreApostrophes(document, flavour_);
         if (!write(document, AlbumPageName(page, passNumber_))) throw PluginException(kPageWriteError);
         // A page that uses no picture is written once per picture.
         if (cursor_.Remaining() == 0 || ++passNumber_ >= cursor_.PictureCount()) break;

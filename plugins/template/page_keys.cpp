@@ -122,4 +122,21 @@ bool CKeyPass::SubstituteRound(std::string& text) const {
     return replaced;
 }
 
+void StoreApostrophes(TiXmlNode& page, const PluginFlavour& flavour) {
+    for (TiXmlNode* node = &page; node; node = NextInSubtree(node, page)) {
+        if (TiXmlElement* element = node->ToElement()) {
+            for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
+                std::string value = attribute->Value();
+                if (ReplaceAll(value, flavour.Apostrophe, flavour.ApostropheCharacter)) attribute->SetValue(value);
+            }
+        } else if (node->ToText() && node->ValueStr().find(flavour.Apostrophe) != std::string::npos) {
+            // In HTML mode the model writes a text as it is when the text reads as markup.
+            if (flavour.HtmlPrintMode && TiXmlDocument().Parse(node->ValueStr())) continue;
+            std::string value = node->ValueStr();
+            ReplaceAll(value, flavour.Apostrophe, flavour.ApostropheCharacter);
+            node->SetValue(value);
+        }
+    }
+}
+
 }  // namespace qv::tmpl

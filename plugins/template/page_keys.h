@@ -18,6 +18,7 @@
 #include "plugin_flavour.h"
 #include "qv_types.h"
 #include "template_description.h"
+#include "xml_document.h"
 
 namespace qv::tmpl {
 
@@ -51,5 +52,11 @@ private:
 
     std::vector<Entry> entries_;
 };
+
+// The key pass writes an apostrophe as the flavour's character reference, meant to stand in the
+// written page as it is. The XML model escapes attribute values, and outside HTML mode texts too,
+// which would show the reference itself ("&amp;apos;"); there the reference is stored as the
+// character it stands for, which the model writes back as markup where the markup needs it.
+void StoreApostrophes(TiXmlNode& page, const PluginFlavour& flavour);
 
 }  // namespace qv::tmpl

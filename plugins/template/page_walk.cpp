@@ -10,31 +10,21 @@ namespace qv::tmpl {
 
 namespace {
 
-// The node that follows node's subtree in document order without leaving root; null at the end.
-TiXmlNode* NextAfterSubtree(TiXmlNode* node, const TiXmlNode& root) {
-    for (; node && node != &root; node = node->Parent()) {
-        if (node->NextSibling()) return node->NextSibling();
-    }
-    return nullptr;
-}
-
 class CNavigationRule final : public IElementRule {
 public:
     CNavigationRule(bool hasPrevious, bool hasNext) : hasPrevious_(hasPrevious), hasNext_(hasNext) {}
 
     bool Apply(TiXmlElement& element, TiXmlNode** resume) override {
-        struct Element {
-            std::string_view Name;
-            bool Kept;
-        };
-        const Element elements[] = {
-            {"PREVIOUS", hasPrevious_}, {"NOPREVIOUS", !hasPrevious_}, {"NEXT", hasNext_}, {"NONEXT", !hasNext_}};
-        for (const Element& candidate : elements) {
-            if (!AsciiEqualsNoCase(element.ValueStr(), candidate.Name)) continue;
-            *resume = candidate.Kept ? UnwrapElement(element) : RemoveElement(element);
-            return true;
+        bool kept;
+        switch (FindElementCode(element.ValueStr())) {
+            case ElementCode::Previous: kept = hasPrevious_; break;
+            case ElementCode::NoPrevious: kept = !hasPrevious_; break;
+            case ElementCode::Next: kept = hasNext_; break;
+            case ElementCode::NoNext: kept = !hasNext_; break;
+            default: return false;
         }
-        return false;
+        *resume = kept ? UnwrapElement(element) : RemoveElement(element);
+        return true;
     }
 
 private:
@@ -43,6 +33,22 @@ private:
 };
 
 }  // namespace
+
+ElementCode FindElementCode(std::string_view name) {
+    struct Entry {
+        std::string_view Name;
+        ElementCode Code;
+    };
+    static constexpr Entry kElementTable[] = {
+        {"PREVIOUS", ElementCode::Previous}, {"NOPREVIOUS", ElementCode::NoPrevious}, {"NEXT", ElementCode::Next},
+        {"NONEXT", ElementCode::NoNext},     {"CASE", ElementCode::Case},             {"FOR", ElementCode::For},
+        {"head", ElementCode::Head},         {"PREPROCESS", ElementCode::Preprocess},
+    };
+    for (const Entry& entry : kElementTable) {
+        if (AsciiEqualsNoCase(name, entry.Name)) return entry.Code;
+    }
+    return ElementCode::Other;
+}
 
 void CPageWalk::AddTextPass(std::unique_ptr<ITextPass> pass) {
     passes_.push_back(std::move(pass));
@@ -71,6 +77,7 @@ bool CPageWalk::ApplyElementRules(TiXmlElement& element, TiXmlNode** resume) {
 }
 
 void CPageWalk::WalkPageNode(TiXmlNode& root) {
+    for (const std::unique_ptr<IElementRule>& rule : rules_) rule->BeginWalk();
     TiXmlNode* node = &root;
     while (node) {
         if (TiXmlElement* element = node->ToElement()) {
@@ -89,7 +96,7 @@ void CPageWalk::WalkPageNode(TiXmlNode& root) {
             std::string value = node->ValueStr();
             if (ApplyPasses(value)) node->SetValue(value);
         }
-        node = node->FirstChild() ? node->FirstChild() : NextAfterSubtree(node, root);
+        node = NextInSubtree(node, root);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xml_document.h"
@@ -29,10 +30,18 @@ public:
     virtual bool Apply(qv_string& text) = 0;
 };
 
+// The elements the template language knows, by the code of their name.
+enum class ElementCode { Previous, NoPrevious, Next, NoNext, Case, For, Head, Preprocess, Other };
+// The code of an element name, without regard to case; Other for names of plain markup. Head and
+// Preprocess stay in the page as written.
+ElementCode FindElementCode(std::string_view name);
+
 // A rule for elements of the template language.
 class IElementRule {
 public:
     virtual ~IElementRule() = default;
+    // A walk of one page begins.
+    virtual void BeginWalk() {}
     // Leaves the element (false) or replaces it within its parent (true). After a replacement
     // *resume is the first node that took the element's place, else the node that followed it,
     // else null: the walk goes on from there.
@@ -58,6 +67,23 @@ private:
     std::vector<std::unique_ptr<ITextPass>> passes_;
     std::vector<std::unique_ptr<IElementRule>> rules_;
 };
+
+// The node that follows node's subtree in document order without leaving root; null at the end.
+// Node is TiXmlNode or const TiXmlNode.
+template <typename Node>
+Node* NextAfterSubtree(Node* node, const TiXmlNode& root) {
+    for (; node && node != &root; node = node->Parent()) {
+        if (node->NextSibling()) return node->NextSibling();
+    }
+    return nullptr;
+}
+
+// The node after node in document order without leaving root: its first child, else what follows
+// its subtree.
+template <typename Node>
+Node* NextInSubtree(Node* node, const TiXmlNode& root) {
+    return node->FirstChild() ? node->FirstChild() : NextAfterSubtree(node, root);
+}
 
 // The two ways a rule replaces an element. Both answer where the walk resumes.
 // Copies of the element's children take its place, in order; the element goes.

@@ -29,6 +29,17 @@ QImage SolidBitmap(int width, int height, uint32_t rgba) {
     return MakeBitmap(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, rgba));
 }
 
+QImage PatternBitmap(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = qRgb((x * 255 / width + seed * 40) % 256, (y * 255 / height) % 256, (x ^ y) & 0xFF);
+        }
+    }
+    return image;
+}
+
 uint32_t PixelAt(const QImage& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0xDEADBEEF;
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);

@@ -14,6 +14,9 @@ namespace pixtest {
 // A bitmap whose pixels are given row by row as 0xRRGGBBAA.
 QImage MakeBitmap(int width, int height, const std::vector<uint32_t>& pixels);
 QImage SolidBitmap(int width, int height, uint32_t rgba);
+// A bitmap with detail everywhere (gradients over a fine pattern, shifted by the seed), so that
+// its JPEG file has real content.
+QImage PatternBitmap(int width, int height, int seed);
 uint32_t PixelAt(const QImage& image, int x, int y);  // 0xRRGGBBAA
 // The largest difference of any channel between two RGBA values.
 int ChannelDistance(uint32_t a, uint32_t b);

@@ -47,12 +47,7 @@ const Shape kShapes[] = {
 
 // A picture with some detail, so that JPEG files have real content.
 QByteArray Photo(const Shape& shape, int seed) {
-    QImage image(shape.width, shape.height, QImage::Format_RGB32);
-    for (int y = 0; y < shape.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < shape.width; ++x) line[x] = qRgb((x * 255 / shape.width + seed * 40) % 256, (y * 255 / shape.height) % 256, (x ^ y) & 0xFF);
-    }
-    QByteArray jpeg = pixtest::EncodeWithQt(image, "jpg");
+    QByteArray jpeg = pixtest::EncodeWithQt(pixtest::PatternBitmap(shape.width, shape.height, seed), "jpg");
     if (shape.orientation == 1) return jpeg;
     pixtest::Tags tags;
     tags.orientation = static_cast<uint16_t>(shape.orientation);
