@@ -8,6 +8,7 @@
 #include "file_tools.h"
 #include "paths.h"
 #include "script_run.h"
+#include "text.h"
 #include "text_encoders.h"
 
 namespace tessary {
@@ -77,7 +78,7 @@ std::unique_ptr<ScriptMemoryFile> ScriptMemoryFile::Construct(lua_State* L) {
 
 int ScriptMemoryFile::Replace(lua_State* L) {
     if (!CheckArgCount(L, "MemoryFile::Replace", 2)) return 0;
-    ReplaceAll(text_, TextOrEmpty(L, 1), TextOrEmpty(L, 2));
+    qv::ReplaceAll(text_, TextOrEmpty(L, 1), TextOrEmpty(L, 2));
     return 0;
 }
 

@@ -44,20 +44,6 @@ void AppendQuotedLine(std::string_view line, std::string& out) {
 
 }  // namespace
 
-void ReplaceAll(std::string& text, std::string_view find, std::string_view with) {
-    if (find.empty()) return;
-    std::string result;
-    size_t from = 0;
-    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
-        result.append(text, from, at - from);
-        result += with;
-        from = at + find.size();
-    }
-    if (from == 0) return;
-    result.append(text, from);
-    text = std::move(result);
-}
-
 std::string FromTextFile(std::string_view bytes) {
     while (!bytes.empty() && static_cast<unsigned char>(bytes.back()) == 0xFF) bytes.remove_suffix(1);
     std::string text;

@@ -11,10 +11,6 @@
 
 namespace tessary {
 
-// Replaces every occurrence of find by with, from left to right; the search goes on after the
-// inserted text, which is never searched again. An empty find replaces nothing.
-void ReplaceAll(std::string& text, std::string_view find, std::string_view with);
-
 // A text file's content as scripts see it: every carriage return and line feed pair becomes a
 // line feed, and trailing bytes of value 255 are dropped.
 std::string FromTextFile(std::string_view bytes);

@@ -41,12 +41,6 @@ int HexNumber(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // One operation of a block while it is parsed: the arguments written so far in its parentheses.
 struct ParsedCall {
     OpInfo Operation;
@@ -128,7 +122,12 @@ private:
             case QV_INT: value.Number = AtoI(text); break;
             case QV_COLOR: value.Number = HexNumber(text); break;
             case QV_EDIT:
-            case QV_STRING: value.String = ReplaceAll(text, flavour_.Apostrophe, "'").c_str(); break;
+            case QV_STRING: {
+                std::string unquoted = text;
+                qv::ReplaceAll(unquoted, flavour_.Apostrophe, "'");
+                value.String = unquoted.c_str();
+                break;
+            }
             default: value.String = text.c_str(); break;
         }
         call.Operation.Params.PushBack(value);

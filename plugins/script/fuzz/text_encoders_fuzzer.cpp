@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text.h"
 #include "text_encoders.h"
 
 namespace {
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Line breaks come back as line feeds.
     std::string expected(input);
-    tessary::ReplaceAll(expected, "\r\n", "\n");
+    qv::ReplaceAll(expected, "\r\n", "\n");
     if (DecodeQuoted(encoded) != expected) abort();
 
     bool endsIn255 = size > 0 && data[size - 1] == 0xFF;

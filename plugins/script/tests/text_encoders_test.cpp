@@ -7,25 +7,6 @@ namespace {
 
 using tessary::QuotedPrintable;
 
-TEST(TextEncoders, ReplaceNeverSearchesWhatItInserted) {
-    struct Case {
-        std::string text, find, with, expected;
-    };
-    const Case cases[] = {
-        {"a", "a", "aa", "aa"},
-        {"aab", "ab", "b", "ab"},
-        {"x-x-x", "-", "--", "x--x--x"},
-        {"abc", "", "z", "abc"},
-        {"abc", "d", "z", "abc"},
-        {"%T% and %T%", "%T%", "", " and "},
-    };
-    for (const Case& c : cases) {
-        std::string text = c.text;
-        tessary::ReplaceAll(text, c.find, c.with);
-        EXPECT_EQ(text, c.expected) << c.text << " " << c.find;
-    }
-}
-
 TEST(TextEncoders, TextFileLineEnds) {
     EXPECT_EQ(tessary::ToTextFile("a\nb\n\n"), "a\r\nb\r\n\r\n");
     EXPECT_EQ(tessary::ToTextFile("a\r\nb"), "a\r\r\nb");
