@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "package_bytes.h"
@@ -70,6 +71,34 @@ TEST(Extract, GivesBackThePackedFolder) {
     WriteFile(destination + "/index.htm", "edited");
     ASSERT_TRUE(package.Extract(destination));
     EXPECT_EQ(Contents(destination), expected);
+}
+
+TEST(Extract, GivesBackTheBundledThemes) {
+    struct Theme {
+        const char* folder;  // below the source tree
+        const char* name;
+        const char* plugin;
+    };
+    const Theme themes[] = {
+        {"plugins/template/themes/Folio", "Folio", "HTML"},
+        {"plugins/script/themes/Lightbox", "Lightbox", "Advanced"},
+    };
+    for (const Theme& theme : themes) {
+        SCOPED_TRACE(theme.name);
+        TempFolder source, target;
+        const std::string copy = source / theme.name;
+        std::filesystem::copy(std::string(QV_SOURCE_FOLDER) + "/" + theme.folder, copy,
+                              std::filesystem::copy_options::recursive);
+        const std::map<std::string, std::string> expected = Contents(copy);
+
+        qv::CThemePackage package;
+        PackAndOpen(copy, std::string(theme.name) + ".thm", package);
+        EXPECT_EQ(package.Header().Name, theme.name);
+        EXPECT_EQ(package.Header().PluginName, theme.plugin);
+        const std::string destination = target / theme.name;
+        ASSERT_TRUE(package.Extract(destination));
+        EXPECT_EQ(Contents(destination), expected);
+    }
 }
 
 TEST(Extract, SkipsModuleFilesAndNamesThem) {
