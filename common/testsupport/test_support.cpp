@@ -45,6 +45,13 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 bool Exists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);

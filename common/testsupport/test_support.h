@@ -29,6 +29,8 @@ private:
 // Writes bytes to a file, creating missing folders.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The lines of a text, without their '\n'.
+std::vector<std::string> Lines(const std::string& text);
 bool Exists(const std::string& path);
 // Every file and folder below root, as sorted relative paths (folders end with '/').
 std::vector<std::string> ListTree(const std::string& root);

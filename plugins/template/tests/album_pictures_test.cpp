@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "album_test_support.h"
 #include "module.h"
 #include "paths.h"
 #include "picture_fixtures.h"
@@ -82,8 +83,8 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    tmpltest::SetUserValue(album, "JPEGQuality", "", 85);
-    tmpltest::RecordingProgress progress;
+    qvtest::SetUserValue(album, "JPEGQuality", "", 85);
+    qvtest::ScriptedProgress progress;
     album.SetProgressDisplay(&progress);
     const std::vector<std::string> outside = qvtest::ListTree(temp.path());
     const int images = pixwright::LivePlainImages();
@@ -119,7 +120,7 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     ASSERT_EQ(opener.Runs().size(), 1u);
     EXPECT_EQ(opener.Runs()[0].substr(opener.Runs()[0].find('|') + 1), logPath);
 
-    std::vector<std::string> log = tmpltest::Lines(qvtest::ReadFile(logPath));
+    std::vector<std::string> log = qvtest::Lines(qvtest::ReadFile(logPath));
     ASSERT_EQ(log.size(), 9u + 4 + 3 + 2 + 8);
     const std::string albumFolder = temp / "album/";
     std::vector<std::string> pages(log.begin() + 9, log.begin() + 13);

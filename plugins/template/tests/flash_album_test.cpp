@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "album_test_support.h"
 #include "picture_fixtures.h"
 #include "plugin_fixture.h"
 #include "scoped_hive.h"
@@ -65,7 +66,7 @@ TEST(FlashAlbum, TheImageListIsWrittenInUtf16) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    tmpltest::SetUserValue(album, "Title", "Tom's slides \xE2\x80\x93 2024");
+    qvtest::SetUserValue(album, "Title", "Tom's slides \xE2\x80\x93 2024");
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_TRUE(opener.Runs().empty());
