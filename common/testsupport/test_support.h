@@ -49,6 +49,23 @@ private:
     std::optional<std::string> previous_;
 };
 
+// Puts an xdg-open first in PATH for its lifetime that records the folder it runs in and its
+// argument, and exits with exitCode.
+class ShellOpenRecorder {
+public:
+    explicit ShellOpenRecorder(int exitCode = 0);
+    // Every target opened so far, in order.
+    std::vector<std::string> Opened() const;
+    // The working folder of each opening, in order.
+    std::vector<std::string> Folders() const;
+
+private:
+    std::vector<std::string> Field(int field) const;
+
+    TempFolder folder_;
+    ScopedVariable path_;
+};
+
 // A prompt that records what it was asked and answers from a queue (then with a default).
 class ScriptedPrompt : public IUserPrompt {
 public:

@@ -89,7 +89,7 @@ protected:
     }
 
     qvtest::ScopedHive hive;
-    tessary_test::ShellOpenRecorder shell;
+    qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder pictures;
     qvtest::TempFolder output;

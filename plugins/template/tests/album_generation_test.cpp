@@ -28,7 +28,7 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 
     CPluginManager manager;
     CQuiveraImpl album;
@@ -59,7 +59,7 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(album.Generated);
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
 
     // The album holds the expected pages and a copy of every picture.
     std::vector<std::string> expected = qvtest::ListTree(kFixture + "/expected");

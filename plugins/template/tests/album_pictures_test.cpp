@@ -54,7 +54,7 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 
     const std::string templateFolder = temp / "template/";
     tmpltest::WriteTemplate(templateFolder, FramesTemplate());
@@ -117,8 +117,7 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     EXPECT_EQ(prompt.asked, std::vector<std::string>{"There were some errors while processing images.\n"
                                                      "The resulting album may contain broken links."});
     const std::string logPath = qv::ProgramPath() + ".log";
-    ASSERT_EQ(opener.Runs().size(), 1u);
-    EXPECT_EQ(opener.Runs()[0].substr(opener.Runs()[0].find('|') + 1), logPath);
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{logPath});
 
     std::vector<std::string> log = qvtest::Lines(qvtest::ReadFile(logPath));
     ASSERT_EQ(log.size(), 9u + 4 + 3 + 2 + 8);

@@ -82,7 +82,7 @@ protected:
 
     qvtest::ScopedHive hive;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
     qvtest::TempFolder templates;
     qvtest::TempFolder pictures;
     qvtest::TempFolder output;
@@ -121,7 +121,7 @@ TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
     qvtest::SetUserValue(album, "PictureSize", "", 1000);
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
 
     std::set<std::string> pages = CheckLinks();
     std::set<std::string> expected = {"index.html", "gallery0.html", "gallery1.html", "gallery2.html"};
