@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,13 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 bool Exists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);
@@ -75,6 +84,40 @@ ScopedVariable::~ScopedVariable() {
     } else {
         unsetenv(name_.c_str());
     }
+}
+
+namespace {
+
+std::string PathWith(const std::string& folder) {
+    const char* path = getenv("PATH");
+    return folder + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+}  // namespace
+
+ShellOpenRecorder::ShellOpenRecorder(int exitCode) : path_("PATH", PathWith(folder_.path())) {
+    const std::string opener = folder_ / "xdg-open";
+    WriteFile(opener, "#!/bin/sh\nprintf '%s\\t%s\\n' \"$(pwd)\" \"$1\" >> \"" + (folder_ / "opened") + "\"\nexit " +
+                          std::to_string(exitCode) + "\n");
+    chmod(opener.c_str(), 0755);
+}
+
+std::vector<std::string> ShellOpenRecorder::Field(int field) const {
+    std::vector<std::string> values;
+    if (!Exists(folder_ / "opened")) return values;
+    for (const std::string& line : Lines(ReadFile(folder_ / "opened"))) {
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos) values.push_back(field == 0 ? line.substr(0, tab) : line.substr(tab + 1));
+    }
+    return values;
+}
+
+std::vector<std::string> ShellOpenRecorder::Opened() const {
+    return Field(1);
+}
+
+std::vector<std::string> ShellOpenRecorder::Folders() const {
+    return Field(0);
 }
 
 PromptAnswer ScriptedPrompt::Ask(const std::string& text, PromptButtons, PromptIcon) {

@@ -29,6 +29,8 @@ private:
 // Writes bytes to a file, creating missing folders.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The lines of a text, without their '\n'.
+std::vector<std::string> Lines(const std::string& text);
 bool Exists(const std::string& path);
 // Every file and folder below root, as sorted relative paths (folders end with '/').
 std::vector<std::string> ListTree(const std::string& root);
@@ -45,6 +47,23 @@ public:
 private:
     std::string name_;
     std::optional<std::string> previous_;
+};
+
+// Puts an xdg-open first in PATH for its lifetime that records the folder it runs in and its
+// argument, and exits with exitCode.
+class ShellOpenRecorder {
+public:
+    explicit ShellOpenRecorder(int exitCode = 0);
+    // Every target opened so far, in order.
+    std::vector<std::string> Opened() const;
+    // The working folder of each opening, in order.
+    std::vector<std::string> Folders() const;
+
+private:
+    std::vector<std::string> Field(int field) const;
+
+    TempFolder folder_;
+    ScopedVariable path_;
 };
 
 // A prompt that records what it was asked and answers from a queue (then with a default).

@@ -40,37 +40,6 @@ void AlbumFixture::SelectProbeTemplate(CQuiveraImpl& album, int templateId) {
     album.ParamCache.Clear();
 }
 
-void AlbumFixture::AddPicture(CQuiveraImpl& album, const std::string& path, const std::string& name,
-                              const std::string& description, const std::string& subFolder) {
-    AlbumImage image;
-    image.Name = name.c_str();
-    image.Description = description.c_str();
-    image.Album = subFolder.c_str();
-    image.Path = path.c_str();
-    image.Index = static_cast<int>(album.Images.size());
-    album.Images.push_back(image);
-}
-
-void AlbumFixture::SetUserValue(CQuiveraImpl& album, const std::string& name, const std::string& text, int number) {
-    ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    for (QVParamInfo& param : album.ParamCache) {
-        if (!qv::AsciiEqualsNoCase(param.InternalName.view(), name)) continue;
-        if (param.Type == QV_COMBOBOX) {
-            for (QVParamValueInfo& entry : param.Values)
-                entry.Kind = qv::AsciiEqualsNoCase(entry.String.view(), text) ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
-            return;
-        }
-        for (QVParamValueInfo& entry : param.Values) {
-            if (entry.Kind != QV_VALUE_DEFAULT && entry.Kind != QV_VALUE_INPUTED) continue;
-            entry.Kind = QV_VALUE_INPUTED;
-            entry.String = text.c_str();
-            entry.Number = number;
-            return;
-        }
-    }
-    ADD_FAILURE() << "no parameter " << name;
-}
-
 std::vector<std::string> AlbumFixture::ProbeLog() const {
     return ReadProbeLog(temp / "probe.log");
 }

@@ -17,9 +17,11 @@
 
 namespace {
 
+using qvtest::AddPicture;
 using qvtest::AlbumFixture;
 using qvtest::LegacyFileBuilder;
 using qvtest::ReadFile;
+using qvtest::SetUserValue;
 using qvtest::WriteFile;
 
 // Every value the album keeps of a parameter list, one line a parameter.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "album_fixture.h"
 #include "album_folder.h"
@@ -17,18 +16,14 @@
 
 namespace {
 
+using qvtest::AddPicture;
 using qvtest::AlbumFixture;
+using qvtest::Lines;
 using qvtest::ListTree;
 using qvtest::ReadFile;
+using qvtest::SetUserValue;
 
 using AlbumTest = AlbumFixture;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

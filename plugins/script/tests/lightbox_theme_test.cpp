@@ -9,64 +9,28 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include "album.h"
-#include "paths.h"
+#include "album_test_support.h"
 #include "picture_fixtures.h"
 #include "plugin_manager.h"
 #include "result_codes.h"
 #include "scoped_hive.h"
 #include "tessary_test_support.h"
 #include "text.h"
+#include "theme_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tessary_test::FileText;
 
-struct Shape {
-    const char* file;
-    int width, height;  // as stored
-    const char* title;
-    const char* description;
-    int orientation = 1;
-};
-
-// Landscape, portrait, square, a panorama, one smaller than the picture size, one that its
-// EXIF data turns upright, and titles that need escaping.
-const Shape kShapes[] = {
-    {"harbour.jpg", 2400, 1600, "Harbour at dawn", "Boats\r\nand gulls"},
-    {"tower.jpg", 1000, 1500, "Tom & \"Jerry\" <3", ""},
-    {"square.jpg", 1200, 1200, "Square", "One line"},
-    {"panorama.jpg", 3600, 900, "Panorama", ""},
-    {"small.jpg", 480, 320, "Small", ""},
-    {"turned.jpg", 1800, 1200, "Turned", "", 6},
-    {"field.jpg", 1600, 1000, "Field", ""},
-};
-
-// A picture with some detail, so that JPEG files have real content.
-QByteArray Photo(const Shape& shape, int seed) {
-    QByteArray jpeg = pixtest::EncodeWithQt(pixtest::PatternBitmap(shape.width, shape.height, seed), "jpg");
-    if (shape.orientation == 1) return jpeg;
-    pixtest::Tags tags;
-    tags.orientation = static_cast<uint16_t>(shape.orientation);
-    return pixtest::WithTags(jpeg, tags);
-}
+// The portrait's title needs escaping in attributes.
+const std::vector<qvtest::PhotoShape> kShapes = qvtest::PhotoShapes("Tom & \"Jerry\" <3");
 
 QSize PictureSize(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));
     return reader.size();
-}
-
-// The value of every href and src attribute of a page.
-std::vector<std::string> Links(const std::string& page) {
-    static const QRegularExpression attribute(R"re((?:href|src)="([^"]*)")re");
-    std::vector<std::string> links;
-    for (const QRegularExpressionMatch& match : attribute.globalMatch(QString::fromStdString(page))) {
-        links.push_back(match.captured(1).toStdString());
-    }
-    return links;
 }
 
 // The attributes of every <img> of a page: src, width, height.
@@ -114,78 +78,18 @@ protected:
     std::string Script() const { return templates / "Lightbox/lightbox.lua"; }
     std::string Out(const std::string& name) const { return output / name; }
 
-    void AddPictures() {
-        int seed = 0;
-        for (const Shape& shape : kShapes) {
-            std::string path = pictures / shape.file;
-            QByteArray bytes = Photo(shape, seed++);
-            qvtest::WriteFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-            AlbumImage image;
-            image.Name = shape.title;
-            image.Description = shape.description;
-            image.Path = path.c_str();
-            image.Index = static_cast<int>(album.Images.size());
-            album.Images.push_back(image);
-        }
-    }
+    void AddPictures() { qvtest::AddPhotos(album, pictures.path(), kShapes); }
 
-    // The user's value of a parameter, as the parameters page sets it.
-    void SetValue(const std::string& name, const std::string& text, int number = 0) {
-        ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-        for (QVParamInfo& param : album.ParamCache) {
-            if (param.InternalName.view() != name) continue;
-            if (param.Type == QV_COMBOBOX) {
-                for (QVParamValueInfo& entry : param.Values) {
-                    entry.Kind = entry.String.view() == text ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
-                }
-                return;
-            }
-            QVParamValueInfo value;
-            value.Kind = QV_VALUE_INPUTED;
-            value.String = text.c_str();
-            value.Number = number;
-            QVParamValueInfo* chosen = &value;
-            for (QVParamValueInfo& entry : param.Values) {
-                if (entry.Kind == QV_VALUE_DEFAULT) chosen = &entry;
-            }
-            if (chosen == &value) {
-                param.Values.PushBack(value);
-            } else {
-                *chosen = value;
-            }
-            return;
-        }
-        ADD_FAILURE() << "no parameter " << name;
-    }
-
-    // Every page and the files they link to: no link leads to a missing file, every page can be
-    // reached from the start page, and every file of the album is used by a page.
+    // Every page reached from the start page: a page of its own, its links leading to files of
+    // the album, and every file of the album used by a page.
     void CheckLinks() {
-        std::set<std::string> reached;
-        std::vector<std::string> pending{"index.html"};
-        std::set<std::string> linked{"index.html"};
-        while (!pending.empty()) {
-            std::string page = pending.back();
-            pending.pop_back();
-            if (!reached.insert(page).second) continue;
-            std::string text = FileText(Out(page));
-            ASSERT_NE(text, "(missing)") << page;
+        for (const auto& [page, text] : qvtest::WalkAlbumPages(output.path())) {
             EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u) << page;
-            for (const std::string& link : Links(text)) {
-                std::string target = qv::ParentFolder(page).empty() ? link : qv::JoinPath(qv::ParentFolder(page), link);
-                EXPECT_TRUE(qvtest::Exists(Out(target))) << page << " links to " << link;
-                linked.insert(target);
-                if (target.size() > 5 && target.substr(target.size() - 5) == ".html") pending.push_back(target);
-            }
-        }
-        for (const std::string& file : qvtest::ListTree(output.path())) {
-            if (file.back() == '/') continue;
-            EXPECT_EQ(linked.count(file), 1u) << file << " is used by no page";
         }
     }
 
     qvtest::ScopedHive hive;
-    tessary_test::ShellOpenRecorder shell;
+    qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder pictures;
     qvtest::TempFolder output;
@@ -220,27 +124,27 @@ TEST_F(LightboxThemeTest, IsListedWithItsPreviewAndParameters) {
 
 TEST_F(LightboxThemeTest, GeneratesACompleteAlbum) {
     AddPictures();
-    SetValue("Title", "Coast & country");
-    SetValue("PicturesPerPage", "", 4);
-    SetValue("RowHeight", "", 150);
-    SetValue("PictureSize", "1280");
-    SetValue("Background", "", 0x5A2800);  // red 0, green 40, blue 90
-    SetValue("Accent", "", 0x0000FF);      // red
-    SetValue("Originals", "", 1);
-    SetValue("Look", "Black and white");
+    qvtest::SetUserValue(album, "Title", "Coast & country");
+    qvtest::SetUserValue(album, "PicturesPerPage", "", 4);
+    qvtest::SetUserValue(album, "RowHeight", "", 150);
+    qvtest::SetUserValue(album, "PictureSize", "1280");
+    qvtest::SetUserValue(album, "Background", "", 0x5A2800);  // red 0, green 40, blue 90
+    qvtest::SetUserValue(album, "Accent", "", 0x0000FF);      // red
+    qvtest::SetUserValue(album, "Originals", "", 1);
+    qvtest::SetUserValue(album, "Look", "Black and white");
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_FALSE(qvtest::Exists(templates / "Lightbox/lightbox.log")) << FileText(templates / "Lightbox/lightbox.log");
     EXPECT_TRUE(shell.Opened().empty());
 
     CheckLinks();
-    const int count = static_cast<int>(std::size(kShapes));
+    const int count = static_cast<int>(kShapes.size());
     EXPECT_TRUE(qvtest::Exists(Out("index-2.html")));
     EXPECT_FALSE(qvtest::Exists(Out("index-3.html")));
 
     // Every picture page shows its large picture at its real size, fitted into 1280 pixels and
     // never enlarged, in the shape its EXIF data gives it.
     for (int i = 1; i <= count; ++i) {
-        const Shape& shape = kShapes[i - 1];
+        const qvtest::PhotoShape& shape = kShapes[i - 1];
         SCOPED_TRACE(shape.file);
         char name[32];
         snprintf(name, sizeof name, "photo-%04d.html", i);

@@ -79,7 +79,7 @@ protected:
     }
 
     qvtest::ScopedHive hive;
-    tessary_test::ShellOpenRecorder shell;
+    qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder album;
     CPluginManager plugins;
@@ -275,7 +275,7 @@ protected:
     }
 
     qvtest::ScopedHive hive;
-    tessary_test::ShellOpenRecorder shell;
+    qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder themes;
 };
 

@@ -36,7 +36,7 @@ protected:
     }
     std::string Log() const { return FileText(tessary::ScriptLogPath(script)); }
 
-    tessary_test::ShellOpenRecorder shell;
+    qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder album;
     tessary_test::FakeHost host{album.path()};

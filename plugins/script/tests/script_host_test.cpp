@@ -12,9 +12,9 @@
 
 namespace {
 
+using qvtest::ShellOpenRecorder;
 using tessary_test::FakeHost;
 using tessary_test::FileText;
-using tessary_test::ShellOpenRecorder;
 using Progress = FakeHost::Progress;
 
 class ScriptHostTest : public ::testing::Test {

@@ -1,44 +1,6 @@
 #include "tessary_test_support.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <sstream>
-
 namespace tessary_test {
-
-namespace {
-
-std::string PathWith(const std::string& folder) {
-    const char* path = getenv("PATH");
-    return folder + ":" + (path ? path : "/usr/bin:/bin");
-}
-
-}  // namespace
-
-ShellOpenRecorder::ShellOpenRecorder() : path_("PATH", PathWith(folder_.path())) {
-    std::string opener = folder_ / "xdg-open";
-    qvtest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\t%s\\n' \"$(pwd)\" \"$1\" >> \"" + (folder_ / "opened") + "\"\n");
-    chmod(opener.c_str(), 0755);
-}
-
-std::vector<std::string> ShellOpenRecorder::Field(int field) const {
-    std::vector<std::string> values;
-    std::istringstream lines(FileText(folder_ / "opened"));
-    for (std::string line; std::getline(lines, line);) {
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos) values.push_back(field == 0 ? line.substr(0, tab) : line.substr(tab + 1));
-    }
-    return values;
-}
-
-std::vector<std::string> ShellOpenRecorder::Opened() const {
-    return Field(1);
-}
-
-std::vector<std::string> ShellOpenRecorder::Folders() const {
-    return Field(0);
-}
 
 FakeHost::FakeHost(std::string albumFolder) : albumFolder_(std::move(albumFolder)) {}
 

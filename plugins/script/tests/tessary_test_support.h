@@ -1,5 +1,5 @@
-// Fixtures of the script plug-in's tests: a host that records what the plug-in asks of it, a
-// stand-in for xdg-open that records what is opened, and environment settings for one test.
+// Fixtures of the script plug-in's tests: a host that records what the plug-in asks of it, script
+// files and the texts of files.
 #pragma once
 
 #include <string>
@@ -9,22 +9,6 @@
 #include "test_support.h"
 
 namespace tessary_test {
-
-// Puts an xdg-open first in PATH that records the folder it runs in and its argument.
-class ShellOpenRecorder {
-public:
-    ShellOpenRecorder();
-    // Every target opened so far, in order.
-    std::vector<std::string> Opened() const;
-    // The working folder of each opening, in order.
-    std::vector<std::string> Folders() const;
-
-private:
-    std::vector<std::string> Field(int field) const;
-
-    qvtest::TempFolder folder_;
-    qvtest::ScopedVariable path_;
-};
 
 // The host of a generation run, with an album folder, pictures and parameters of its own.
 class FakeHost : public IQuivera {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "album_test_support.h"
 #include "module.h"
 #include "paths.h"
 #include "picture_fixtures.h"
@@ -27,7 +28,7 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 
     CPluginManager manager;
     CQuiveraImpl album;
@@ -48,17 +49,17 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    tmpltest::SetUserValue(album, "Title", "Tom's trip");
-    tmpltest::SetUserValue(album, "Columns", "", 3);
-    tmpltest::SetUserValue(album, "Style", "Dark");
-    tmpltest::SetUserValue(album, "JPEGQuality", "", 85);
-    tmpltest::RecordingProgress progress;
+    qvtest::SetUserValue(album, "Title", "Tom's trip");
+    qvtest::SetUserValue(album, "Columns", "", 3);
+    qvtest::SetUserValue(album, "Style", "Dark");
+    qvtest::SetUserValue(album, "JPEGQuality", "", 85);
+    qvtest::ScriptedProgress progress;
     album.SetProgressDisplay(&progress);
 
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(album.Generated);
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
 
     // The album holds the expected pages and a copy of every picture.
     std::vector<std::string> expected = qvtest::ListTree(kFixture + "/expected");
@@ -77,7 +78,7 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
     EXPECT_EQ(progress.steps.size(), 10u);  // each picture on the gallery and on its detail page
 
     // The log beside the program: its header, then every page written.
-    std::vector<std::string> log = tmpltest::Lines(qvtest::ReadFile(qv::ProgramPath() + ".log"));
+    std::vector<std::string> log = qvtest::Lines(qvtest::ReadFile(qv::ProgramPath() + ".log"));
     ASSERT_EQ(log.size(), 9u + 2 + 5 + 5);
     EXPECT_EQ(log[0], "Generation Log File");
     EXPECT_EQ(log[1], std::string(31, '='));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "album_test_support.h"
 #include "module.h"
 #include "paths.h"
 #include "picture_fixtures.h"
@@ -53,7 +54,7 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 
     const std::string templateFolder = temp / "template/";
     tmpltest::WriteTemplate(templateFolder, FramesTemplate());
@@ -82,8 +83,8 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    tmpltest::SetUserValue(album, "JPEGQuality", "", 85);
-    tmpltest::RecordingProgress progress;
+    qvtest::SetUserValue(album, "JPEGQuality", "", 85);
+    qvtest::ScriptedProgress progress;
     album.SetProgressDisplay(&progress);
     const std::vector<std::string> outside = qvtest::ListTree(temp.path());
     const int images = pixwright::LivePlainImages();
@@ -116,10 +117,9 @@ TEST(AlbumPictures, AnAlbumGetsItsPicturesAndFilesAndNothingLeavesIt) {
     EXPECT_EQ(prompt.asked, std::vector<std::string>{"There were some errors while processing images.\n"
                                                      "The resulting album may contain broken links."});
     const std::string logPath = qv::ProgramPath() + ".log";
-    ASSERT_EQ(opener.Runs().size(), 1u);
-    EXPECT_EQ(opener.Runs()[0].substr(opener.Runs()[0].find('|') + 1), logPath);
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{logPath});
 
-    std::vector<std::string> log = tmpltest::Lines(qvtest::ReadFile(logPath));
+    std::vector<std::string> log = qvtest::Lines(qvtest::ReadFile(logPath));
     ASSERT_EQ(log.size(), 9u + 4 + 3 + 2 + 8);
     const std::string albumFolder = temp / "album/";
     std::vector<std::string> pages(log.begin() + 9, log.begin() + 13);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "album_fixture.h"
+#include "album_test_support.h"
 #include "picture_fixtures.h"
 #include "plugin_fixture.h"
 #include "scoped_hive.h"
@@ -37,7 +38,7 @@ TEST(FlashAlbum, TheImageListIsWrittenInUtf16) {
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 
     CPluginManager manager;
     ASSERT_TRUE(manager.Init(true));
@@ -65,10 +66,10 @@ TEST(FlashAlbum, TheImageListIsWrittenInUtf16) {
     }
     album.AlbumPath = (temp / "album").c_str();
     ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    tmpltest::SetUserValue(album, "Title", "Tom's slides \xE2\x80\x93 2024");
+    qvtest::SetUserValue(album, "Title", "Tom's slides \xE2\x80\x93 2024");
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
 
     EXPECT_EQ(qvtest::ListTree(temp / "album"),
               (std::vector<std::string>{"album0.htm", "gallery0.xml", "pictures/", "pictures/0.jpg", "pictures/1.jpg",

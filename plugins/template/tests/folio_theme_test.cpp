@@ -15,53 +15,22 @@
 #include <vector>
 
 #include "album_fixture.h"
-#include "paths.h"
-#include "picture_fixtures.h"
+#include "album_test_support.h"
 #include "plugin_fixture.h"
 #include "plugin_manager.h"
 #include "result_codes.h"
 #include "scoped_hive.h"
 #include "test_support.h"
 #include "text.h"
+#include "theme_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Shape {
-    const char* File;
-    int Width, Height;  // as stored
-    const char* Title;
-    const char* Description;
-    int Orientation = 1;
-};
-
-// Landscape, portrait, square, a panorama, one smaller than the picture size, one that its EXIF
-// data turns upright, and texts that need escaping.
-const Shape kShapes[] = {
-    {"ridge.jpg", 2400, 1600, "Harbour at dawn", "Boats\r\nand gulls"},
-    {"pines.jpg", 1000, 1500, "Tom's \"tower\" & <keep>", ""},
-    {"tile.jpg", 1200, 1200, "Square", "One line"},
-    {"valley.jpg", 3600, 900, "Valley", ""},
-    {"stamp.jpg", 480, 320, "Stamp", ""},
-    {"upright.jpg", 1800, 1200, "Upright", "", 6},
-    {"meadow.jpg", 1600, 1000, "Meadow", ""},
-};
-constexpr int kCount = static_cast<int>(std::size(kShapes));
-
-// A picture with some detail, and for the first one the camera's EXIF data.
-QByteArray Photo(const Shape& shape, int seed) {
-    QByteArray jpeg = pixtest::EncodeWithQt(pixtest::PatternBitmap(shape.Width, shape.Height, seed), "jpg");
-    pixtest::Tags tags;
-    if (shape.Orientation != 1) tags.orientation = static_cast<uint16_t>(shape.Orientation);
-    if (seed == 0) {
-        tags.others = {{"Exif.Image.Model", "Nikon Z 6"},
-                       {"Exif.Photo.DateTimeOriginal", "2024:05:17 06:12:40"},
-                       {"Exif.Photo.FNumber", "28/10"},
-                       {"Exif.Photo.ISOSpeedRatings", "200"}};
-    }
-    return tags.orientation || !tags.others.empty() ? pixtest::WithTags(jpeg, tags) : jpeg;
-}
+// The portrait's title needs escaping in attributes and in the page title.
+const std::vector<qvtest::PhotoShape> kShapes = qvtest::PhotoShapes("Tom's \"tower\" & <keep>");
+const int kCount = static_cast<int>(kShapes.size());
 
 std::vector<std::string> Matches(const std::string& text, const QRegularExpression& pattern) {
     std::vector<std::string> found;
@@ -69,15 +38,6 @@ std::vector<std::string> Matches(const std::string& text, const QRegularExpressi
         found.push_back(match.captured(1).toStdString());
     }
     return found;
-}
-
-// What a page links to: href and src attributes, and the style sheets it imports.
-std::vector<std::string> Links(const std::string& page) {
-    static const QRegularExpression attribute(R"re((?:href|src)="([^"]*)")re");
-    static const QRegularExpression import(R"re(@import url\("([^"]*)"\))re");
-    std::vector<std::string> links = Matches(page, attribute);
-    for (const std::string& sheet : Matches(page, import)) links.push_back(sheet);
-    return links;
 }
 
 // The target of the first link with that rel, or "" when the page has none.
@@ -95,7 +55,7 @@ protected:
                  fs::copy_options::recursive);
         ASSERT_TRUE(tmpltest::SelectWebloomTemplate(plugins, album, templates / "Folio"));
         album.SetAlbumPath(output.path().c_str());
-        TakeDefaults();
+        qvtest::TakeDefaults(album);
     }
     void TearDown() override { album.ReleaseAlbum(); }
 
@@ -105,86 +65,24 @@ protected:
         return qvtest::Exists(Out(name)) ? qvtest::ReadFile(Out(name)) : "";
     }
 
-    void AddPictures() {
-        int seed = 0;
-        for (const Shape& shape : kShapes) {
-            std::string path = pictures / shape.File;
-            QByteArray bytes = Photo(shape, seed++);
-            qvtest::WriteFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-            AlbumImage image;
-            image.Name = shape.Title;
-            image.Description = shape.Description;
-            image.Path = path.c_str();
-            image.Index = static_cast<int>(album.Images.size());
-            album.Images.push_back(image);
-        }
-    }
-
-    // The parameters as the parameters page hands them over: each one's first value of kind 0 or
-    // 4 becomes the user's value (kind 4), a new one when it has none.
-    void TakeDefaults() {
-        ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-        for (QVParamInfo& param : album.ParamCache) {
-            QVParamValueInfo* chosen = nullptr;
-            for (QVParamValueInfo& entry : param.Values) {
-                if (!chosen && (entry.Kind == QV_VALUE_DEFAULT || entry.Kind == QV_VALUE_INPUTED)) chosen = &entry;
-            }
-            if (chosen) {
-                chosen->Kind = QV_VALUE_INPUTED;
-            } else if (param.Type != QV_SEPARATOR) {
-                QVParamValueInfo value;
-                value.Kind = QV_VALUE_INPUTED;
-                param.Values.PushBack(value);
-            }
-        }
-    }
-
-    // The user's value of a parameter, as the parameters page sets it.
-    void SetValue(const std::string& name, const std::string& text, int number = 0) {
-        for (QVParamInfo& param : album.ParamCache) {
-            if (param.InternalName.view() != name) continue;
-            for (QVParamValueInfo& entry : param.Values) {
-                if (param.Type == QV_COMBOBOX) {
-                    entry.Kind = entry.String.view() == text ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
-                } else if (entry.Kind == QV_VALUE_INPUTED) {
-                    entry.String = text.c_str();
-                    entry.Number = number;
-                }
-            }
-            return;
-        }
-        ADD_FAILURE() << "no parameter " << name;
-    }
+    void AddPictures() { qvtest::AddPhotos(album, pictures.path(), kShapes); }
 
     // Every page reached from the album's entry page: its links lead to files of the album, and
-    // every file of the album is used by a page. The pages reached.
+    // every file of the album is used by a page; only the entry page lacks the mark of a saved
+    // page. The pages reached.
     std::set<std::string> CheckLinks() {
         std::set<std::string> reached;
-        std::vector<std::string> pending{"index.html"};
-        std::set<std::string> linked{"index.html"};
-        while (!pending.empty()) {
-            std::string page = pending.back();
-            pending.pop_back();
-            if (!reached.insert(page).second) continue;
-            std::string text = Page(page);
+        for (const auto& [page, text] : qvtest::WalkAlbumPages(output.path())) {
             EXPECT_NE(text.find("<!DOCTYPE html>"), std::string::npos) << page;
             EXPECT_EQ(page == "index.html", text.find("saved from url") == std::string::npos) << page;
-            for (const std::string& link : Links(text)) {
-                EXPECT_TRUE(qvtest::Exists(Out(link))) << page << " links to " << link;
-                linked.insert(link);
-                if (qv::FileExtension(link) == "html") pending.push_back(link);
-            }
-        }
-        for (const std::string& file : qvtest::ListTree(output.path())) {
-            if (file.back() == '/') continue;
-            EXPECT_EQ(linked.count(file), 1u) << file << " is used by no page";
+            reached.insert(page);
         }
         return reached;
     }
 
     qvtest::ScopedHive hive;
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
     qvtest::TempFolder templates;
     qvtest::TempFolder pictures;
     qvtest::TempFolder output;
@@ -215,15 +113,15 @@ TEST_F(FolioTheme, IsListedWithItsPreviewAndParameters) {
 
 TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
     AddPictures();
-    SetValue("Title", "Tom's coast");
-    SetValue("PerPage", "", 3);
-    SetValue("Background", "", 0x5A2800);  // red 0, green 40, blue 90
-    SetValue("OfferOriginals", "Yes");
-    SetValue("ThumbnailSize", "", 150);
-    SetValue("PictureSize", "", 1000);
+    qvtest::SetUserValue(album, "Title", "Tom's coast");
+    qvtest::SetUserValue(album, "PerPage", "", 3);
+    qvtest::SetUserValue(album, "Background", "", 0x5A2800);  // red 0, green 40, blue 90
+    qvtest::SetUserValue(album, "OfferOriginals", "Yes");
+    qvtest::SetUserValue(album, "ThumbnailSize", "", 150);
+    qvtest::SetUserValue(album, "PictureSize", "", 1000);
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
 
     std::set<std::string> pages = CheckLinks();
     std::set<std::string> expected = {"index.html", "gallery0.html", "gallery1.html", "gallery2.html"};
@@ -258,14 +156,14 @@ TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
     // Each picture page shows its picture fitted into the picture size, never enlarged, upright
     // as its EXIF data says; it leads to its neighbours and back to the thumbnails that show it.
     for (int i = 0; i < kCount; ++i) {
-        const Shape& shape = kShapes[i];
-        SCOPED_TRACE(shape.File);
+        const qvtest::PhotoShape& shape = kShapes[i];
+        SCOPED_TRACE(shape.file);
         std::string text = Page("detail" + std::to_string(i) + ".html");
         const std::string picture = "pictures/" + std::to_string(i) + ".jpg";
         EXPECT_NE(text.find("<img src=\"" + picture + "\""), std::string::npos);
-        const bool turned = shape.Orientation >= 5;
-        const double width = turned ? shape.Height : shape.Width;
-        const double height = turned ? shape.Width : shape.Height;
+        const bool turned = shape.orientation >= 5;
+        const double width = turned ? shape.height : shape.width;
+        const double height = turned ? shape.width : shape.height;
         const double scale = std::min(1.0, 1000.0 / std::max(width, height));
         QSize size = QImageReader(QString::fromStdString(Out(picture))).size();
         EXPECT_NEAR(size.width(), width * scale, 1.0);
@@ -293,9 +191,9 @@ TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
 
 TEST_F(FolioTheme, TheChoicesShapeThePages) {
     AddPictures();
-    SetValue("ShowDetails", "No");
-    SetValue("Captions", "Never");
-    SetValue("Subtitle", "Spring by the sea");
+    qvtest::SetUserValue(album, "ShowDetails", "No");
+    qvtest::SetUserValue(album, "Captions", "Never");
+    qvtest::SetUserValue(album, "Subtitle", "Spring by the sea");
     ASSERT_EQ(album.Generate(), QV_OK);
     CheckLinks();
 

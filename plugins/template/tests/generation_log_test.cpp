@@ -112,7 +112,7 @@ TEST_F(GenerationLog, TheStartTimeIsWrittenInTheCLocale) {
 
 TEST_F(GenerationLog, FailedPicturesAreReportedAndTheLogOpened) {
     qvtest::InstalledPrompt prompt;
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
     const std::string text = "There were some errors while processing images.\nThe resulting album may contain broken links.";
 
     CGenerationLog log;
@@ -120,14 +120,13 @@ TEST_F(GenerationLog, FailedPicturesAreReportedAndTheLogOpened) {
     ASSERT_TRUE(log.Close());
     qv::tmpl::ReportFailedPictures(log);
     EXPECT_EQ(prompt.asked, std::vector<std::string>{text});
-    ASSERT_EQ(opener.Runs().size(), 1u);
-    EXPECT_EQ(opener.Runs()[0].substr(opener.Runs()[0].find('|') + 1), temp_ / "qv.log");
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{temp_ / "qv.log"});
 
     // Without a log there is nothing to open.
     CGenerationLog none;
     qv::tmpl::ReportFailedPictures(none);
     EXPECT_EQ(prompt.asked.size(), 2u);
-    EXPECT_EQ(opener.Runs().size(), 1u);
+    EXPECT_EQ(opener.Opened().size(), 1u);
 }
 
 }  // namespace

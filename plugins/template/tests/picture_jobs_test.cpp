@@ -195,7 +195,7 @@ protected:
         EXPECT_TRUE(context.RunGeneration());
     }
 
-    tmpltest::FakeDesktopOpener opener;
+    qvtest::ShellOpenRecorder opener;
 };
 
 TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
@@ -206,14 +206,14 @@ TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
     EXPECT_EQ(prompt.asked, std::vector<std::string>{"There were some errors while processing images.\n"
                                                      "The resulting album may contain broken links."});
     EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.jpg"));
-    EXPECT_LE(opener.Runs().size(), 1u);  // the log, when it could be written
+    EXPECT_LE(opener.Opened().size(), 1u);  // the log, when it could be written
 }
 
 TEST_F(PictureJobsInARun, AlbumsWhosePicturesAreAllMadeTellNothing) {
     AddPicture("a.jpg", "a");
     Run(PageOfBlocks(Img("{#Out(Load(0),'a.png')}")));
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Runs().empty());
+    EXPECT_TRUE(opener.Opened().empty());
     EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.png"));
 }
 

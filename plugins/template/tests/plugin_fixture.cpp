@@ -1,8 +1,5 @@
 #include "plugin_fixture.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -91,28 +88,6 @@ bool HiveKeyExists(const std::string& path) {
     if (RegOpenKey(HKEY_CURRENT_USER, "Software\\" + path, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
-}
-
-FakeDesktopOpener::FakeDesktopOpener(int exitCode) {
-    std::string script = folder_ / "xdg-open";
-    qvtest::WriteFile(script, "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$1\" >> '" + (folder_ / "runs.log") +
-                                  "'\nexit " + std::to_string(exitCode) + "\n");
-    chmod(script.c_str(), 0755);
-    const char* path = getenv("PATH");
-    previousPath_ = path ? path : "";
-    setenv("PATH", (folder_.path() + ":" + previousPath_).c_str(), 1);
-}
-
-FakeDesktopOpener::~FakeDesktopOpener() {
-    setenv("PATH", previousPath_.c_str(), 1);
-}
-
-std::vector<std::string> FakeDesktopOpener::Runs() const {
-    std::vector<std::string> runs;
-    if (!qvtest::Exists(folder_ / "runs.log")) return runs;
-    std::istringstream lines(qvtest::ReadFile(folder_ / "runs.log"));
-    for (std::string line; std::getline(lines, line);) runs.push_back(line);
-    return runs;
 }
 
 }  // namespace tmpltest

@@ -1,5 +1,5 @@
 // What the tests of the template plug-in share: the real plug-in modules, template folders
-// written on disk, a fake desktop opener, and reading the hive.
+// written on disk, and reading the hive.
 #pragma once
 
 #include <map>
@@ -54,20 +54,5 @@ void WriteTemplate(const std::string& folder, const TemplateSpec& spec);
 std::optional<std::string> HiveText(const std::string& path, const std::string& value);
 std::optional<uint32_t> HiveNumber(const std::string& path, const std::string& value);
 bool HiveKeyExists(const std::string& path);
-
-// Puts a fake xdg-open first in PATH for its lifetime; each run appends its working folder and
-// argument to a log and exits with exitCode.
-class FakeDesktopOpener {
-public:
-    explicit FakeDesktopOpener(int exitCode = 0);
-    ~FakeDesktopOpener();
-
-    // One "folder|argument" line per run.
-    std::vector<std::string> Runs() const;
-
-private:
-    qvtest::TempFolder folder_;
-    std::string previousPath_;
-};
 
 }  // namespace tmpltest

@@ -15,7 +15,7 @@
 
 namespace {
 
-using tmpltest::FakeDesktopOpener;
+using qvtest::ShellOpenRecorder;
 using tmpltest::HiveKeyExists;
 using tmpltest::HiveNumber;
 using tmpltest::HiveText;
@@ -279,15 +279,15 @@ TEST_F(TemplatePlugin, ATooNewTemplateOffersTheDownloadPage) {
         {true, PromptAnswer::Yes, QV_E_PLUGIN_VERSION, false, false},
     };
     for (const Case& c : cases) {
-        FakeDesktopOpener opener;
+        ShellOpenRecorder opener;
         prompt_.asked.clear();
         prompt_.answers = {c.Answer};
         EXPECT_EQ(Install(webloom_, folder, c.Silent), c.Result);
         EXPECT_EQ(prompt_.asked, c.Asked ? std::vector<std::string>{question} : std::vector<std::string>{});
-        std::vector<std::string> runs = opener.Runs();
-        ASSERT_EQ(runs.size(), c.Opened ? 1u : 0u);
+        std::vector<std::string> opened = opener.Opened();
+        ASSERT_EQ(opened.size(), c.Opened ? 1u : 0u);
         if (c.Opened) {
-            EXPECT_NE(runs[0].find("|http"), std::string::npos) << runs[0];
+            EXPECT_EQ(opened[0].rfind("http", 0), 0u) << opened[0];
         }
         EXPECT_TRUE(List(webloom_).empty());
     }
@@ -458,17 +458,17 @@ TEST_F(TemplatePlugin, LaunchAndAddressFindTheStartPageInsideTheAlbum) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.TemplateId);
-        FakeDesktopOpener opener;
+        ShellOpenRecorder opener;
         qv_string folder(c.Folder.c_str());
         EXPECT_EQ(manager->LaunchAlbum(c.TemplateId, &folder), c.Result);
-        EXPECT_EQ(opener.Runs(), c.Page.empty() ? std::vector<std::string>{}
-                                                : std::vector<std::string>{albumFolder + "|" + c.Page});
+        EXPECT_EQ(opener.Opened(), c.Page.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Page});
+        EXPECT_EQ(opener.Folders(), c.Page.empty() ? std::vector<std::string>{} : std::vector<std::string>{albumFolder});
         qv_string url("unchanged");
         EXPECT_EQ(manager->GetAlbumUrl(c.TemplateId, &folder, &url), c.Page.empty() ? QV_E_FILE_NOT_FOUND : QV_OK);
         EXPECT_EQ(url.str(), c.Page.empty() ? "unchanged" : c.Page);
     }
 
-    FakeDesktopOpener failing(3);
+    ShellOpenRecorder failing(3);
     qv_string folder(albumFolder.c_str());
     EXPECT_EQ(manager->LaunchAlbum(0, &folder), QV_FAILED);
 }
