@@ -3,7 +3,6 @@
 #include "album_output.h"
 #include "file_tools.h"
 #include "lua_guard.h"
-#include "lua_numbers.h"
 #include "paths.h"
 #include "result_codes.h"
 #include "script_checks.h"
@@ -42,28 +41,31 @@ int CheckAbort(lua_State* L) {
 
 int CopyDir(lua_State* L) {
     if (!CheckArgCount(L, "CopyDir", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
+    std::string source = ScriptFolderFile(L, 1);
     std::optional<std::string> target = AlbumOutputPath(L, "CopyDir", TextOrEmpty(L, 2), true);
     if (!target) return 0;
     if (CopyFolderTree(source, *target, true) == QV_E_INVALID_PARAMETER) {
-        ReportScriptMessage(L, "error: 'CopyDir' : cannot copy a folder into itself");
+        ReportScriptError(L, "CopyDir", "cannot copy a folder into itself");
     }
     return 0;
 }
 
-int CopyFileGlobal(lua_State* L) {
-    if (!CheckArgCount(L, "CopyFile", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1));
-    std::optional<std::string> target = AlbumOutputPath(L, "CopyFile", TextOrEmpty(L, 2), false);
+// Copies the file source to the album file the text at 2 names, overwriting.
+void CopyIntoAlbum(lua_State* L, const char* function, const std::string& source) {
+    std::optional<std::string> target = AlbumOutputPath(L, function, TextOrEmpty(L, 2), false);
     if (target) CopyOneFile(source, *target, true);
+}
+
+// CopyFile takes its source from the script's folder, CopyFileFull as a full path.
+int CopyFileGlobal(lua_State* L) {
+    if (CheckArgCount(L, "CopyFile", 2)) CopyIntoAlbum(L, "CopyFile", ScriptFolderFile(L, 1));
     return 0;
 }
 
 int CopyFileFull(lua_State* L) {
-    if (!CheckArgCount(L, "CopyFileFull", 2)) return 0;
-    std::string source = qv::NormaliseSeparators(TextOrEmpty(L, 1));
-    std::optional<std::string> target = AlbumOutputPath(L, "CopyFileFull", TextOrEmpty(L, 2), false);
-    if (target) CopyOneFile(source, *target, true);
+    if (CheckArgCount(L, "CopyFileFull", 2)) {
+        CopyIntoAlbum(L, "CopyFileFull", qv::NormaliseSeparators(TextOrEmpty(L, 1)));
+    }
     return 0;
 }
 
@@ -77,7 +79,7 @@ int Div(lua_State* L) {
     int64_t dividend = IntegerArg(L, 1);
     int64_t divisor = IntegerArg(L, 2);
     if (divisor == 0) {
-        ReportScriptMessage(L, "error: 'div' : division by zero");
+        ReportScriptError(L, "div", "division by zero");
         return 0;
     }
     // In 64 bits, INT_MIN / -1 is an ordinary quotient.
@@ -87,7 +89,7 @@ int Div(lua_State* L) {
 
 int StrToInt(lua_State* L) {
     CheckArgCount(L, "StrToInt", 1);
-    std::optional<std::string> text = lua_isstring(L, 1) ? TextArg(L, 1) : std::nullopt;
+    std::optional<std::string> text = TextArg(L, 1);
     lua_pushnumber(L, text ? qv::AtoI(*text) : 0);
     return 1;
 }
@@ -102,9 +104,7 @@ void RegisterAlbumGlobals(lua_State* L) {
         {"div", Guarded<Div>},                 {"StrToInt", Guarded<StrToInt>},
         {nullptr, nullptr},
     };
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
-    luaL_register(L, nullptr, globals);
-    lua_pop(L, 1);
+    RegisterGlobalFunctions(L, globals);
 }
 
 }  // namespace tessary

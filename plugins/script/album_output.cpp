@@ -9,8 +9,7 @@ namespace tessary {
 std::optional<std::string> ConfinedAlbumName(lua_State* L, const char* function, const std::string& name) {
     std::optional<std::string> confined = qv::ConfinedName(name);
     if (!confined) {
-        ReportScriptMessage(L, std::string("error: '") + function + "' : the name '" + name +
-                                   "' leads outside the album");
+        ReportScriptError(L, function, "the name '" + name + "' leads outside the album");
     }
     return confined;
 }

@@ -6,7 +6,6 @@
 
 #include "album_output.h"
 #include "file_tools.h"
-#include "paths.h"
 #include "script_run.h"
 #include "text.h"
 #include "text_encoders.h"
@@ -53,7 +52,7 @@ std::string ReadTemplateText(lua_State* L) {
         return std::string();
     }
     std::string bytes;
-    if (!ReadWholeFile(qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, 1)), &bytes)) return std::string();
+    if (!ReadWholeFile(ScriptFolderFile(L, 1), &bytes)) return std::string();
     std::string text = FromTextFile(bytes);
     if (count == 1) return text;
     std::string start = TextOrEmpty(L, 2);
@@ -102,7 +101,7 @@ std::unique_ptr<ScriptFile> ScriptFile::Construct(lua_State* L) {
     file->path_ = *path;
     file->stream_ = OpenFileStream(file->path_, FileMode::Create);
     if (!file->stream_) {
-        ReportScriptMessage(L, "error: 'File' : cannot create " + file->path_);
+        ReportScriptError(L, "File", "cannot create " + file->path_);
         return file;
     }
     file->run_ = &RunOf(L);
@@ -128,7 +127,7 @@ void ScriptFile::Append(lua_State* L, const char* function, const std::string& t
     std::string bytes = ToTextFile(text);
     if (Failed(stream_->Write(bytes.data(), bytes.size(), nullptr)) && !failed_) {
         failed_ = true;
-        ReportScriptMessage(L, std::string("error: '") + function + "' : cannot write " + path_);
+        ReportScriptError(L, function, "cannot write " + path_);
     }
 }
 
@@ -159,7 +158,7 @@ int ScriptFile::GetFileName(lua_State* L) {
 
 void FinishScriptFiles(lua_State* L) {
     for (ScriptFile* file : Open().Of(&RunOf(L))) {
-        if (!file->Finish()) ReportScriptMessage(L, "error: 'File' : cannot write " + file->Path());
+        if (!file->Finish()) ReportScriptError(L, "File", "cannot write " + file->Path());
     }
 }
 

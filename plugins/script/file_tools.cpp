@@ -67,6 +67,11 @@ bool ReadWholeFile(const std::string& path, std::string* content) {
     return true;
 }
 
+bool WriteAndCommit(IStream* output, const std::vector<uint8_t>& bytes) {
+    return (bytes.empty() || Succeeded(output->Write(bytes.data(), bytes.size(), nullptr))) &&
+           Succeeded(output->Commit());
+}
+
 bool CopyOneFile(const std::string& source, const std::string& target, bool overwrite) {
     if (!overwrite && qv::FileExists(target)) return true;
     // Read first: a stream being written commits when released, so a source that fails halfway
@@ -75,9 +80,7 @@ bool CopyOneFile(const std::string& source, const std::string& target, bool over
     std::vector<uint8_t> bytes;
     if (!ReadAll(from.get(), bytes)) return false;
     StreamRef to(OpenFileStream(target, FileMode::Create));
-    if (!to) return false;
-    if (!bytes.empty() && Failed(to->Write(bytes.data(), bytes.size(), nullptr))) return false;
-    return Succeeded(to->Commit());
+    return to && WriteAndCommit(to.get(), bytes);
 }
 
 int CopyFolderTree(const std::string& source, const std::string& target, bool overwrite) {

@@ -1,12 +1,20 @@
-// File helpers of the plug-in: reading a whole file, copying a file and copying a folder tree.
+// File helpers of the plug-in: reading a whole file, writing a whole stream, copying a file and
+// copying a folder tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class IStream;
 
 namespace tessary {
 
 // The whole content of a regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* content);
+
+// Writes all bytes to the stream and commits it; false when either failed.
+bool WriteAndCommit(IStream* output, const std::vector<uint8_t>& bytes);
 
 // Copies a file. An existing target is replaced (written beside it and renamed over it) when
 // overwrite is set, and kept otherwise, which counts as success. False when the copy failed.

@@ -28,28 +28,15 @@ void FlushScriptFiles() {
     fflush(nullptr);
 }
 
-int LoadMath(lua_State* L) {
-    lua50::OpenMath(L);
+// LoadMath, LoadStrings, LoadTables and LoadBase.
+template <void (*Open)(lua_State*)>
+int LoadLibrary(lua_State* L) {
+    Open(L);
     return 0;
 }
 
 int LoadIO(lua_State* L) {
     lua50::OpenIO(L, RunOf(L).Log.Stream());
-    return 0;
-}
-
-int LoadStrings(lua_State* L) {
-    lua50::OpenString(L);
-    return 0;
-}
-
-int LoadTables(lua_State* L) {
-    lua50::OpenTable(L);
-    return 0;
-}
-
-int LoadBase(lua_State* L) {
-    lua50::OpenBase(L);
     return 0;
 }
 
@@ -108,13 +95,22 @@ int LaunchEml(lua_State* L) {
 
 void RegisterHostGlobals(lua_State* L) {
     static const luaL_Reg globals[] = {
-        {"LoadMath", Guarded<LoadMath>},     {"LoadIO", Guarded<LoadIO>},         {"LoadStrings", Guarded<LoadStrings>},
-        {"LoadTables", Guarded<LoadTables>}, {"LoadBase", Guarded<LoadBase>},     {"LoadCustom", Guarded<LoadCustom>},
-        {"LaunchApp", Guarded<LaunchApp>},   {"LaunchEml", Guarded<LaunchEml>},
+        {"LoadMath", Guarded<LoadLibrary<lua50::OpenMath>>},
+        {"LoadIO", Guarded<LoadIO>},
+        {"LoadStrings", Guarded<LoadLibrary<lua50::OpenString>>},
+        {"LoadTables", Guarded<LoadLibrary<lua50::OpenTable>>},
+        {"LoadBase", Guarded<LoadLibrary<lua50::OpenBase>>},
+        {"LoadCustom", Guarded<LoadCustom>},
+        {"LaunchApp", Guarded<LaunchApp>},
+        {"LaunchEml", Guarded<LaunchEml>},
         {nullptr, nullptr},
     };
+    RegisterGlobalFunctions(L, globals);
+}
+
+void RegisterGlobalFunctions(lua_State* L, const luaL_Reg* functions) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
-    luaL_register(L, nullptr, globals);
+    luaL_register(L, nullptr, functions);
     lua_pop(L, 1);
 }
 

@@ -70,11 +70,6 @@ int ImageColour(lua_State* L, int index) {
     return static_cast<int>(ColorRefToRgb(ColorArg(L, index)));
 }
 
-// A picture file named relative to the script's folder.
-std::string TemplateFile(lua_State* L, int index) {
-    return qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, index));
-}
-
 // The album's picture n, counted from 1; null outside the album.
 const QVImageInfo* AlbumPicture(lua_State* L, int n) {
     const qv_vector<QVImageInfo>& pictures = RunOf(L).PictureList;
@@ -83,9 +78,8 @@ const QVImageInfo* AlbumPicture(lua_State* L, int n) {
 
 // The extension of a file name from its last dot, the dot included; "" without one.
 std::string DottedExtension(const std::string& path) {
-    std::string name = qv::FileName(qv::NormaliseSeparators(path));
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string normal = qv::NormaliseSeparators(path);
+    return normal.substr(qv::RemoveExtension(normal).size());
 }
 
 // GetImgName(n) and GetImgFolder(n): a text of album picture n; no result outside the album.
@@ -135,14 +129,11 @@ std::string FileIdentifier(const std::string& path) {
     return text;
 }
 
-bool WriteWhole(IStream* output, const std::vector<uint8_t>& bytes) {
-    return (bytes.empty() || Succeeded(output->Write(bytes.data(), bytes.size(), nullptr))) &&
-           Succeeded(output->Commit());
-}
-
 constexpr char kRotate90[] = "Image::Rotate90";
 constexpr char kRotate180[] = "Image::Rotate180";
 constexpr char kRotate270[] = "Image::Rotate270";
+constexpr char kGetWidth[] = "Image::GetWidth";
+constexpr char kGetHeight[] = "Image::GetHeight";
 constexpr char kFlipVerticaly[] = "Image::FlipVerticaly";
 constexpr char kFlipHorisontaly[] = "Image::FlipHorisontaly";
 constexpr char kGrayscale[] = "Image::Grayscale";
@@ -165,8 +156,8 @@ const ScriptMethod<ScriptImage> ScriptImage::kMethods[] = {
     {"Rotate90", &ScriptImage::Transform<kRotate90, &IPlainImage::Rotate90>},
     {"Rotate180", &ScriptImage::Transform<kRotate180, &IPlainImage::Rotate180>},
     {"Rotate270", &ScriptImage::Transform<kRotate270, &IPlainImage::Rotate270>},
-    {"GetWidth", &ScriptImage::GetWidth},
-    {"GetHeight", &ScriptImage::GetHeight},
+    {"GetWidth", &ScriptImage::Dimension<kGetWidth, &IPlainImage::GetWidth>},
+    {"GetHeight", &ScriptImage::Dimension<kGetHeight, &IPlainImage::GetHeight>},
     {"FlipVerticaly", &ScriptImage::Transform<kFlipVerticaly, &IPlainImage::FlipVertical>},
     {"FlipHorisontaly", &ScriptImage::Transform<kFlipHorisontaly, &IPlainImage::FlipHorizontal>},
     {"Grayscale", &ScriptImage::Transform<kGrayscale, &IPlainImage::Grayscale>},
@@ -242,7 +233,7 @@ ScriptImage::~ScriptImage() {
 }
 
 void ScriptImage::ReportUnreadable(lua_State* L, const char* function) const {
-    ReportScriptMessage(L, std::string("error: '") + function + "' : the picture " + label_ + " could not be read");
+    ReportScriptError(L, function, "the picture " + label_ + " could not be read");
 }
 
 bool ScriptImage::Usable(lua_State* L, const char* function) {
@@ -283,7 +274,7 @@ int ScriptImage::Strength(lua_State* L) {
 bool ScriptImage::Encode(lua_State* L, const char* function, const std::string& type, IStream* output) {
     if (picture_->Save(output, type.c_str())) return true;
     if (picture_->GetWidth() == 0) Lose(L, function);
-    else ReportScriptMessage(L, std::string("error: '") + function + "' : the picture cannot be saved as '" + type + "'");
+    else ReportScriptError(L, function, "the picture cannot be saved as '" + type + "'");
     return false;
 }
 
@@ -299,8 +290,8 @@ int ScriptImage::Save(lua_State* L) {
     std::vector<uint8_t> bytes;
     if (Failed(encoded->Seek(0, SeekOrigin::Begin, nullptr)) || !ReadAll(encoded.get(), bytes)) return 0;
     IStream* output = run.Host->CreateOutputStream(qv_string(target->c_str()));
-    if (!output || !WriteWhole(output, bytes)) {
-        ReportScriptMessage(L, std::string("error: '") + name + "' : cannot write " + *target);
+    if (!output || !WriteAndCommit(output, bytes)) {
+        ReportScriptError(L, name, "cannot write " + *target);
     }
     if (output) run.Host->ReleaseStream(output);
     return 0;
@@ -344,17 +335,11 @@ int ScriptImage::GetImgDescription(lua_State* L) {
     return 1;
 }
 
-int ScriptImage::GetWidth(lua_State* L) {
-    if (!Usable(L, "Image::GetWidth")) return 0;
-    CheckArgCount(L, "Image::GetWidth", 0);
-    lua_pushnumber(L, picture_->GetWidth());
-    return 1;
-}
-
-int ScriptImage::GetHeight(lua_State* L) {
-    if (!Usable(L, "Image::GetHeight")) return 0;
-    CheckArgCount(L, "Image::GetHeight", 0);
-    lua_pushnumber(L, picture_->GetHeight());
+template <const char* Name, int (IPlainImage::*Measure)()>
+int ScriptImage::Dimension(lua_State* L) {
+    if (!Usable(L, Name)) return 0;
+    CheckArgCount(L, Name, 0);
+    lua_pushnumber(L, (picture_->*Measure)());
     return 1;
 }
 
@@ -413,7 +398,7 @@ int ScriptImage::RoundedBorder(lua_State* L) {
 int ScriptImage::AddImage(lua_State* L) {
     const char* name = "Image::AddImage";
     if (!Usable(L, name) || !ArgumentsPass(L, name, 6, 2, 6)) return 0;
-    std::string file = TemplateFile(L, 1);
+    std::string file = ScriptFolderFile(L, 1);
     int x = IntegerArg(L, 2), y = IntegerArg(L, 3), position = IntegerArg(L, 4), useAlpha = IntegerArg(L, 5),
         transparency = IntegerArg(L, 6);
     Apply(L, name, [&](IPlainImage* picture) {
@@ -425,7 +410,7 @@ int ScriptImage::AddImage(lua_State* L) {
 int ScriptImage::AddWatermark(lua_State* L) {
     const char* name = "Image::AddWatermark";
     if (!Usable(L, name) || !ArgumentsPass(L, name, 3, 2, 3)) return 0;
-    std::string file = TemplateFile(L, 1);
+    std::string file = ScriptFolderFile(L, 1);
     int position = IntegerArg(L, 2), transparency = IntegerArg(L, 3);
     Apply(L, name, [&](IPlainImage* picture) { return picture->AddWatermark(file.c_str(), position, transparency); });
     return 0;
@@ -450,7 +435,7 @@ int ScriptImage::SetBgColor(lua_State* L) {
 int ScriptImage::SetBgImage(lua_State* L) {
     const char* name = "Image::SetBgImage";
     if (!Usable(L, name) || !CheckArgCount(L, name, 1)) return 0;
-    std::string file = TemplateFile(L, 1);
+    std::string file = ScriptFolderFile(L, 1);
     Apply(L, name, [&](IPlainImage* picture) { return picture->SetBgImage(file.c_str()); });
     return 0;
 }
@@ -499,7 +484,7 @@ int ScriptImage::CopySourceFileTo(lua_State* L) {
     std::optional<std::string> output = AlbumOutputPath(L, name, *target, false);
     if (output && !path_.empty()) {
         if (!qv::CreateFolders(qv::ParentFolder(*output)) || !CopyOneFile(path_, *output, true)) {
-            ReportScriptMessage(L, std::string("error: '") + name + "' : cannot copy " + path_ + " to " + *target);
+            ReportScriptError(L, name, "cannot copy " + path_ + " to " + *target);
         }
     }
     lua_pushstring(L, target->c_str());
@@ -536,7 +521,7 @@ int ScriptImage::ResizeFitTo(lua_State* L) {
 int ScriptImage::ImageBorder(lua_State* L) {
     const char* name = "Image::ImageBorder";
     if (!Usable(L, name) || !ArgumentsPass(L, name, 3, 2, 3)) return 0;
-    std::string file = TemplateFile(L, 1);
+    std::string file = ScriptFolderFile(L, 1);
     int width = IntegerArg(L, 2), height = IntegerArg(L, 3);
     Apply(L, name, [&](IPlainImage* picture) { return picture->ImageBorder(file.c_str(), width, height); });
     return 0;

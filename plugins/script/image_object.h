@@ -36,8 +36,6 @@ public:
     int Resize(lua_State* L);
     int GetImgName(lua_State* L);
     int GetImgFolder(lua_State* L);
-    int GetWidth(lua_State* L);
-    int GetHeight(lua_State* L);
     int DropShadow(lua_State* L);
     int BitBlit(lua_State* L);
     int ResizeCut(lua_State* L);
@@ -60,6 +58,9 @@ public:
     int ResizeFitTo(lua_State* L);
     int ImageBorder(lua_State* L);
     int AddTextWatermark(lua_State* L);
+    // GetWidth and GetHeight.
+    template <const char* Name, int (IPlainImage::*Measure)()>
+    int Dimension(lua_State* L);
     // The operations without arguments: Rotate90, Rotate180, Rotate270, FlipVerticaly,
     // FlipHorisontaly, Grayscale, AutoLevels.
     template <const char* Name, bool (IPlainImage::*Operation)()>

@@ -68,7 +68,9 @@ bool PushParameterValue(lua_State* L, QVParamType type, const QVParamValueInfo& 
         lua_pushboolean(L, value.Number != 0);
         return true;
     case QV_FONT:
-        return value.FontBlock && PushFontParameter(L, *value.FontBlock);
+        if (!value.FontBlock) return false;
+        PushFontParameter(L, *value.FontBlock);
+        return true;
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 #include "script_checks.h"
 
 #include "lua_numbers.h"
+#include "paths.h"
 #include "script_run.h"
 
 namespace tessary {
@@ -24,18 +25,25 @@ void ReportScriptMessage(lua_State* L, std::string_view message) {
     RunOf(L).Log.Write(line);
 }
 
+void ReportScriptError(lua_State* L, std::string_view function, std::string_view message) {
+    std::string line = "error: '";
+    line += function;
+    line += "' : ";
+    line += message;
+    ReportScriptMessage(L, line);
+}
+
 bool CheckArgCount(lua_State* L, const char* name, int count) {
     int passed = lua_gettop(L);
     if (passed == count) return true;
-    ReportScriptMessage(L, std::string("error: '") + name + "' : function does not take " + std::to_string(passed) +
-                               " parameters");
+    ReportScriptError(L, name, "function does not take " + std::to_string(passed) + " parameters");
     return false;
 }
 
 bool CheckNumberArg(lua_State* L, const char* name, int index) {
     if (lua_isnumber(L, index)) return true;
-    ReportScriptMessage(L, std::string("error: '") + name + "' : cannot convert parameter " + std::to_string(index) +
-                               " from '" + lua_typename(L, lua_type(L, index)) + "' to 'number'");
+    ReportScriptError(L, name, "cannot convert parameter " + std::to_string(index) + " from '" +
+                                   lua_typename(L, lua_type(L, index)) + "' to 'number'");
     return false;
 }
 
@@ -56,6 +64,10 @@ std::optional<std::string> TextArg(lua_State* L, int index) {
 
 std::string TextOrEmpty(lua_State* L, int index) {
     return TextArg(L, index).value_or(std::string());
+}
+
+std::string ScriptFolderFile(lua_State* L, int index) {
+    return qv::NormaliseSeparators(RunOf(L).Folder + TextOrEmpty(L, index));
 }
 
 void* TestUserData(lua_State* L, int index, const char* className) {

@@ -15,6 +15,8 @@
 namespace tessary {
 
 void ReportScriptMessage(lua_State* L, std::string_view message);
+// Reports "error: '<function>' : <message>".
+void ReportScriptError(lua_State* L, std::string_view function, std::string_view message);
 
 // True when exactly count arguments were passed; otherwise reports
 // "error: '<name>' : function does not take <passed> parameters".
@@ -31,6 +33,8 @@ uint32_t ColorArg(lua_State* L, int index);
 std::optional<std::string> TextArg(lua_State* L, int index);
 // The same text, or "" for a value without one.
 std::string TextOrEmpty(lua_State* L, int index);
+// The file that the text at index names relative to the script's folder, with '/' separators.
+std::string ScriptFolderFile(lua_State* L, int index);
 
 // The block of a full userdata whose metatable is the registry's metatable of className, else
 // null; never raises (the test Lua 5.0's luaL_checkudata made).

@@ -28,9 +28,8 @@ void FinishGenerationClasses(lua_State* L) {
     FinishScriptFiles(L);
 }
 
-bool PushFontParameter(lua_State* L, const QVFontBlock& block) {
+void PushFontParameter(lua_State* L, const QVFontBlock& block) {
     ScriptClass<ScriptFont>::Push(L, ScriptFont::FromBlock(block));
-    return true;
 }
 
 }  // namespace tessary

@@ -15,7 +15,7 @@ void RegisterGenerationClasses(lua_State* L);
 // Finishes what the generation run's objects still hold open (the pages of File objects), so
 // that failures reach the log before the run judges it.
 void FinishGenerationClasses(lua_State* L);
-// Pushes a new Font object made from a font parameter's block and answers true.
-bool PushFontParameter(lua_State* L, const QVFontBlock& block);
+// Pushes a new Font object made from a font parameter's block.
+void PushFontParameter(lua_State* L, const QVFontBlock& block);
 
 }  // namespace tessary

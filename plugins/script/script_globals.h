@@ -19,6 +19,9 @@ void RegisterParameterConstants(lua_State* L);
 // StrToInt.
 void RegisterAlbumGlobals(lua_State* L);
 
+// Sets each function of the list, ended by {nullptr, nullptr}, as the global of its name.
+void RegisterGlobalFunctions(lua_State* L, const luaL_Reg* functions);
+
 // The generation run: one global per host parameter, named by its internal name; also takes the
 // JPEG quality and interpolation mode of the built-in parameters into the run.
 void ImportHostParams(lua_State* L, ScriptRun& run);

@@ -7,6 +7,7 @@
 #include "lua_guard.h"
 #include "lua_numbers.h"
 #include "source_rewrite.h"
+#include "text.h"
 
 namespace lua50 {
 
@@ -94,15 +95,6 @@ std::string RequirePath(lua_State* L) {
     return path;
 }
 
-std::string ReplaceMarks(const std::string& pattern, const std::string& name) {
-    std::string result;
-    for (char c : pattern) {
-        if (c == '?') result += name;
-        else result += c;
-    }
-    return result;
-}
-
 int Require(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     lua_settop(L, 1);
@@ -120,7 +112,8 @@ int Require(lua_State* L) {
         std::string pattern = path.substr(start, end - start);
         start = end + 1;
         if (pattern.empty()) continue;
-        int status = LoadFile(L, ReplaceMarks(pattern, name));
+        qv::ReplaceAll(pattern, "?", name);
+        int status = LoadFile(L, pattern);
         if (status == 0) {
             found = true;
         } else if (status == LUA_ERRFILE) {

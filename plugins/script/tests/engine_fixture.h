@@ -37,6 +37,8 @@ protected:
 
     std::string Log() { return FileText(temp / "test.log"); }
     std::string ScriptPath() const { return temp / "test.lua"; }
+    // "<script>(<line>):\t", as a message from the script's given line begins.
+    std::string At(int line) const { return ScriptPath() + "(" + std::to_string(line) + "):\t"; }
 
     qvtest::TempFolder temp;
     tessary::ScriptRun run;

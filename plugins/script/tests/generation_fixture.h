@@ -51,8 +51,6 @@ protected:
     std::string AlbumFile(const std::string& name) const { return temp / ("album/" + name); }
     // A picture written into the album; a null image when it cannot be read.
     QImage AlbumPicture(const std::string& name) const;
-    // "(line):\t" as a message from the script's given line begins.
-    std::string At(int line) const { return ScriptPath() + "(" + std::to_string(line) + "):\t"; }
 
     PictureHost host{temp / "album"};
 };

@@ -4,8 +4,6 @@
 
 #include <QImage>
 
-#include <functional>
-
 #include "generation_fixture.h"
 #include "image_object.h"
 
@@ -41,6 +39,13 @@ bool Near(uint32_t actual, uint32_t expected, int tolerance = 8) {
     return ChannelDistance(actual, expected) <= tolerance;
 }
 
+// Script calls and the colour they leave at a pixel of the picture.
+struct PixelCase {
+    const char* calls;
+    int x, y;
+    uint32_t expected;
+};
+
 class ImageClassTest : public tessary_test::GenerationTest {
 protected:
     void SetUp() override {
@@ -56,6 +61,17 @@ protected:
     void RunClean(const std::string& source) {
         ASSERT_TRUE(Run(source)) << Log();
         EXPECT_EQ(Log(), "") << source;
+    }
+
+    // Runs each case's calls on `image`, Image(1) to begin with, and checks the saved picture's
+    // pixel within the tolerance.
+    void CheckPixels(const std::vector<PixelCase>& cases, int tolerance) {
+        for (const PixelCase& c : cases) {
+            SCOPED_TRACE(c.calls);
+            RunClean(std::string("image = Image(1) ") + c.calls + " image:Save('pixel.png')");
+            uint32_t pixel = PixelAt(AlbumPicture("pixel.png"), c.x, c.y);
+            EXPECT_TRUE(Near(pixel, c.expected, tolerance)) << std::hex << pixel;
+        }
     }
 };
 
@@ -119,12 +135,7 @@ TEST_F(ImageClassTest, SizesAfterResizing) {
 
 // Script colours are red in the low byte; the picture shows the colour the script named.
 TEST_F(ImageClassTest, ScriptColoursReachThePictureAsNamed) {
-    struct Case {
-        const char* calls;
-        int x, y;
-        uint32_t expected;
-    };
-    const Case cases[] = {
+    CheckPixels({
         {"image:Border(5, Color(0, 0, 255):GetRGBColor(), 0)", 1, 1, kBlue},
         {"image:Border(5, Color(255, 0, 0, 0):GetRGBAColor(), 1)", 199, 1, kRed},
         {"image:RoundedBorder(5, Color(0, 255, 0):GetRGBColor(), 0)", 105, 1, kGreen},
@@ -136,13 +147,7 @@ TEST_F(ImageClassTest, ScriptColoursReachThePictureAsNamed) {
         {"image = Image(0) image:SetBgColor(Color(0, 0, 255, 128):GetRGBAColor())", 0, 0, kBlue},
         {"image:DropShadow(4, 4, 0, Color(255, 0, 0):GetRGBColor()) image:SetBgColor(16777215)", 203, 103, kRed},
         {"image:Grayscale()", 150, 25, 0x969696FF},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.calls);
-        RunClean(std::string("image = Image(1) ") + c.calls + " image:Save('coloured.png')");
-        uint32_t pixel = PixelAt(AlbumPicture("coloured.png"), c.x, c.y);
-        EXPECT_TRUE(Near(pixel, c.expected, 24)) << std::hex << pixel;
-    }
+    }, 24);
 }
 
 TEST_F(ImageClassTest, SepiaAndColorizeMapDarkAndLight) {
@@ -161,12 +166,7 @@ TEST_F(ImageClassTest, SepiaAndColorizeMapDarkAndLight) {
 }
 
 TEST_F(ImageClassTest, DrawsPicturesFromTheScriptsFolder) {
-    struct Case {
-        const char* calls;
-        int x, y;
-        uint32_t expected;
-    };
-    const Case cases[] = {
+    CheckPixels({
         {"image:AddImage('stamp.png', 0, 0, 0, 1, 0)", 5, 5, kBlue},
         {"image:AddImage('stamp.png', 0, 0, 8, 1, 0)", 195, 95, kBlue},
         {"image:AddImage('stamp.png', 20, 10, 0, 1, 0)", 25, 15, kBlue},
@@ -174,13 +174,7 @@ TEST_F(ImageClassTest, DrawsPicturesFromTheScriptsFolder) {
         {"image:AddWatermark('stamp.png', 8, 0)", 195, 95, kBlue},
         {"image:ImageBorder('stamp.png', 10, 5)", 2, 2, kBlue},
         {"image = Image(0) image:Resize(20, 20, 0) image:SetBgImage('stamp.png')", 15, 15, kBlue},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.calls);
-        RunClean(std::string("image = Image(1) ") + c.calls + " image:Save('drawn.png')");
-        uint32_t pixel = PixelAt(AlbumPicture("drawn.png"), c.x, c.y);
-        EXPECT_TRUE(Near(pixel, c.expected)) << std::hex << pixel;
-    }
+    }, 8);
 }
 
 TEST_F(ImageClassTest, BitBlitDrawsAnotherImageAtThePoint) {

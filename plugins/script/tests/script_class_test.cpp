@@ -91,8 +91,6 @@ protected:
             lua50::OpenBase(L);
         }));
     }
-
-    std::string At(int line) const { return ScriptPath() + "(" + std::to_string(line) + "):\t"; }
 };
 
 TEST_F(ScriptClassTest, ConstructorsTakeTheirArgumentsAfterTheClass) {

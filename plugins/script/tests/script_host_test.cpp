@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "paths.h"
 #include "script_run.h"
 #include "tessary_test_support.h"

@@ -179,7 +179,6 @@ protected:
             lua50::OpenBase(L);
         }));
     }
-    std::string At(int line) const { return ScriptPath() + "(" + std::to_string(line) + "):\t"; }
 
     qv_vector<QVParamInfo> params;
 };
