@@ -84,15 +84,12 @@ bool CQuiveraImpl::InitPlugins() {
 }
 
 void CQuiveraImpl::ResetAlbum() {
-    PluginIndex = -1;
-    TemplateId = -1;
     Images.clear();
     ParamCache.Clear();
     PluginManager.ReleasePlugins(Plugins);
-    AlbumName.Clear();
     AlbumPath.Clear();
     Favorite.Clear();
-    InitPlugins();
+    InitPlugins();  // clears the selection and the name as well
     Generated = false;
     ProjectPath.Clear();
 }
