@@ -83,6 +83,11 @@ void MakePhotos(const std::string& folder, int count) {
     for (std::thread& maker : makers) maker.join();
 }
 
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 // A gallery of 20 thumbnails a page and a page per photo.
 void WriteTheme(const std::string& folder) {
     std::string cells;
@@ -142,8 +147,7 @@ double DecodeFloorSeconds(const std::vector<std::string>& photos) {
     std::vector<uint8_t> pixels(static_cast<size_t>(kPhotoWidth / 2) * (kPhotoHeight / 2) * 4);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        std::ifstream file(photos[static_cast<size_t>(i)], std::ios::binary);
-        const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> jpeg = FileBytes(photos[static_cast<size_t>(i)]);
         tjDecompress2(handle, jpeg.data(), jpeg.size(), pixels.data(), kPhotoWidth / 2, 0, kPhotoHeight / 2, TJPF_RGBA, 0);
     }
     tjDestroy(handle);
@@ -151,8 +155,7 @@ double DecodeFloorSeconds(const std::vector<std::string>& photos) {
 }
 
 bool PictureSize(const std::string& path, int* width, int* height) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> jpeg = FileBytes(path);
     tjhandle handle = tjInitDecompress();
     int subsampling = 0, colourspace = 0;
     const bool read = !jpeg.empty() && tjDecompressHeader3(handle, jpeg.data(), jpeg.size(), width, height, &subsampling, &colourspace) == 0;
@@ -181,7 +184,7 @@ int WrongPictures(const std::string& album, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int count = argc > 1 ? std::max(1, qv::AtoI(argv[1])) : 200;
     const std::string templateArgument = argc > 2 ? argv[2] : "";
     char folderName[] = "/tmp/qv-album-bench-XXXXXX";
     if (!mkdtemp(folderName)) return 1;

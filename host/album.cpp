@@ -84,15 +84,12 @@ bool CQuiveraImpl::InitPlugins() {
 }
 
 void CQuiveraImpl::ResetAlbum() {
-    PluginIndex = -1;
-    TemplateId = -1;
     Images.clear();
     ParamCache.Clear();
     PluginManager.ReleasePlugins(Plugins);
-    AlbumName.Clear();
     AlbumPath.Clear();
     Favorite.Clear();
-    InitPlugins();
+    InitPlugins();  // clears the selection and the name as well
     Generated = false;
     ProjectPath.Clear();
 }
@@ -123,14 +120,10 @@ qv_string CQuiveraImpl::GetAlbumTitle() {
         return AlbumName;
     }
     if (TemplateId < 0) return qv_string();
-    qv_vector<TemplateInfo> templates;
-    ListTemplates(templates);
-    for (const TemplateInfo& info : templates) {
-        if (info.Id != TemplateId) continue;
-        AlbumName = info.Name;
-        return AlbumName;
-    }
-    return qv_string();
+    std::optional<std::string> templateName = SelectedTemplateName();
+    if (!templateName) return qv_string();
+    AlbumName = templateName->c_str();
+    return AlbumName;
 }
 
 bool CQuiveraImpl::SetAlbumName(const qv_string& name) {
@@ -165,6 +158,14 @@ int CQuiveraImpl::ListTemplates(qv_vector<TemplateInfo>& templates) {
     CPluginInfo* plugin = SelectedPlugin();
     if (!plugin) return QV_E_PLUGIN_ID;
     return plugin->Manager->GetTemplates(&templates);
+}
+
+std::optional<std::string> CQuiveraImpl::SelectedTemplateName() {
+    qv_vector<TemplateInfo> templates;
+    ListTemplates(templates);
+    for (const TemplateInfo& info : templates)
+        if (info.Id == TemplateId) return info.Name.str();
+    return std::nullopt;
 }
 
 int CQuiveraImpl::ShowAlbum() {

@@ -19,6 +19,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ private:
     };
 
     const AlbumImage* ImageAt(int index) const;
+    // The name under which the selected plug-in lists TemplateId; nullopt when it lists none.
+    std::optional<std::string> SelectedTemplateName();
     int WriteProject(const std::string& path);
     int OpenLegacyProject(const std::string& path, bool interactive);
     // Select the plug-in of that id and the template of that name; when there is none, ask

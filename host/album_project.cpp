@@ -39,8 +39,7 @@ constexpr int kIconSourceSize = 512;
 
 std::string Formatted(const char* pattern, std::string_view argument) {
     std::string text = pattern;
-    size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, argument);
+    qv::ReplaceAll(text, "%s", argument);
     return text;
 }
 
@@ -245,13 +244,7 @@ int CQuiveraImpl::WriteProject(const std::string& path) {
     project.PluginVersion = plugin->Version;  // the plug-in's build constant
     project.PluginPosition = PluginIndex;
     project.TemplateId = TemplateId;
-    qv_vector<TemplateInfo> templates;
-    ListTemplates(templates);
-    for (const TemplateInfo& info : templates) {
-        if (info.Id != TemplateId) continue;
-        project.TemplateName = info.Name.str();
-        break;
-    }
+    project.TemplateName = SelectedTemplateName();
 
     if (SetProgress(40, "")) return QV_SAVE_CANCELLED;
     project.AlbumName = GetAlbumTitle().str();

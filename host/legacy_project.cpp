@@ -168,10 +168,11 @@ int ReadParameter(Reader& reader, int version, QVParamInfo* param) {
         if (int result = reader.Line(kLineLimit, &text); result != QV_OK) return result;
         *name = text.c_str();
     }
-    int type = 0, count = 0;
-    if (!reader.Int(&type) || !reader.Int(&count)) return QV_E_READ_FILE;
+    int type = 0;
+    uint32_t count = 0;
+    if (!reader.Int(&type) || !reader.U32(&count)) return QV_E_READ_FILE;
     param->Type = static_cast<QVParamType>(type);
-    for (uint32_t i = 0; i < static_cast<uint32_t>(count); ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         QVParamValueInfo value;
         if (int result = ReadValue(reader, *param, version, &value); result != QV_OK) return result;
         param->Values.PushBack(value);

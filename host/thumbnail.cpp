@@ -76,8 +76,9 @@ bool WriteProjectThumbnail(const std::string& picturePath, const std::string& ta
 QImage MakeThumbnailIcon(const QImage& picture, int iconSize, int pictureSize) {
     if (picture.isNull() || iconSize <= 0 || pictureSize <= 0) return QImage();
     const int width = picture.width(), height = picture.height();
+    // A tall picture's width is reckoned from one pixel less than its height.
     QSize size = width >= height
-                     ? QSize(pictureSize, std::max(1, static_cast<int>(int64_t(height) * pictureSize / width)))
+                     ? ScaledToLongerSide(width, height, pictureSize)
                      : QSize(std::max(1, static_cast<int>(int64_t(pictureSize - 1) * width / height)), pictureSize);
 
     // The picture in its white frame, centred on a transparent square.

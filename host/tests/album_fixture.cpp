@@ -1,7 +1,6 @@
 #include "album_fixture.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app_profile.h"
 #include "paths.h"
@@ -13,7 +12,6 @@
 namespace qvtest {
 
 AlbumFixture::AlbumFixture() {
-    setenv("QV_PROBE_LOG", (temp / "probe.log").c_str(), 1);
     projects = temp / "projects/";
     qv::CreateFolders(temp / "projects");
     qv::AppProfile("Marbrook", "Quivera").WriteProfileString("Paths", "ProjectPath", projects);

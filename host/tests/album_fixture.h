@@ -1,5 +1,5 @@
-// What the album tests share: a fresh hive with the album probe installed through Mountwell, a
-// projects folder, a scripted prompt and progress display, and picture files.
+// What the album tests share: a fresh hive with the album probe installed through Mountwell, the
+// probes' log, a projects folder, a scripted prompt and progress display, and picture files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@ protected:
 
     ScopedHive hive;
     TempFolder temp;
+    ScopedVariable probeLog{"QV_PROBE_LOG", temp / "probe.log"};
     InstalledPrompt prompt;
     ScriptedProgress progress;
     std::string projects;  // the projects folder, with its '/'

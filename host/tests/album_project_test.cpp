@@ -398,7 +398,7 @@ TEST_F(ProjectTest, AnOlderBinaryProjectOpens) {
     EXPECT_EQ(album.FileInfo.TemplateName.str(), "classic");
     EXPECT_EQ(album.FileInfo.Thumbnail.size(), QSize(128, 128));
 
-    // Interactive: the missing picture is left out, and the one after it keeps its place.
+    // Interactive: the missing picture that the user does not look for is left out.
     prompt.answers = {PromptAnswer::No};
     ASSERT_EQ(album.OpenProject(path, true), QV_OK);
     EXPECT_EQ(Pictures(album.Images), "0 Lake | At the lake | day1 | " + temp / "photos/lake.jpg" + "\n");

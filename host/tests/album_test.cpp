@@ -11,7 +11,6 @@
 #include "album_folder.h"
 #include "app_profile.h"
 #include "exif_side_file.h"
-#include "paths.h"
 #include "registry.h"
 
 namespace {

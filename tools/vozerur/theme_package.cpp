@@ -26,8 +26,7 @@ bool CopyToFile(IStream* package, uint32_t size, const std::string& path) {
 
 // A folder's end record: size 0 and a name that begins with '.', "." as the packer writes it.
 bool IsFolderEnd(const ThemePackageEntry& entry) {
-    return entry.Size == 0 && entry.Name.starts_with('.') && entry.Name != ".." &&
-           entry.Name.find_first_of("/\\:") == std::string::npos;
+    return entry.Size == 0 && entry.Name.starts_with('.') && (entry.Name == "." || IsPlainPackageName(entry.Name));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "package_bytes.h"
 #include "thmpack_run.h"
-#include "paths.h"
 #include "test_support.h"
 #include "theme_package.h"
 
