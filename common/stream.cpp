@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
+
+#include "paths.h"
 
 namespace {
 
@@ -175,15 +178,16 @@ private:
 
     // Creates a new file with an unpredictable name in the target's folder.
     static int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
-        size_t slash = path.rfind('/');
-        std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string folder = qv::ParentFolder(path);
+        std::string name = qv::FileName(path);
         if (name.empty()) return -1;
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[24];
             snprintf(suffix, sizeof suffix, ".%08x%08x", random(), random());
-            *temporary = folder + "." + name.substr(0, 200) + suffix + ".part";
+            std::string leaf = ".";
+            leaf.append(name, 0, 200).append(suffix).append(".part");
+            *temporary = qv::JoinPath(folder, leaf);
             int fd = open(temporary->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0 || errno != EEXIST) return fd;
         }

@@ -106,6 +106,13 @@ bool ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     return true;
 }
 
+std::string FillPlaceholder(std::string_view pattern, std::string_view argument) {
+    std::string text(pattern);
+    size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
         char32_t code = 0;
@@ -170,7 +177,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 int AtoI(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    while (i < text.size() && AsciiIsSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int64_t value = 0;
@@ -184,9 +191,8 @@ int AtoI(std::string_view text) {
 }
 
 std::optional<int> ParseInt(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && AsciiIsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && AsciiIsSpace(text.back())) text.remove_suffix(1);
     size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (digits == text.size()) return std::nullopt;
     for (size_t i = digits; i < text.size(); ++i) {

@@ -10,6 +10,9 @@ namespace qv {
 
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+// White space as the C locale's isspace sees it: blank, tab, line feed, vertical tab, form feed,
+// carriage return.
+constexpr bool AsciiIsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 std::string AsciiToLower(std::string_view text);
 std::string AsciiToUpper(std::string_view text);
 
@@ -25,6 +28,10 @@ size_t AsciiFindNoCase(std::string_view text, std::string_view needle, size_t fr
 // Replaces every occurrence of search, from left to right without looking into what was put in;
 // true when any was replaced. An empty search text replaces nothing.
 bool ReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
+
+// pattern with its first "%s" replaced by argument, the way a message with one placeholder is
+// filled; pattern unchanged when it holds none.
+std::string FillPlaceholder(std::string_view pattern, std::string_view argument);
 
 // For ordered containers keyed without regard to case.
 struct AsciiLessNoCase {

@@ -50,11 +50,9 @@ constexpr Entity kEntities[] = {
     {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''},
 };
 
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 bool IsBlank(std::string_view text) {
     for (char c : text) {
-        if (!IsWhiteSpace(c)) return false;
+        if (!qv::AsciiIsSpace(c)) return false;
     }
     return true;
 }
@@ -73,7 +71,7 @@ const char* SkipWhiteSpace(const char* p) {
         auto u = reinterpret_cast<const unsigned char*>(p);
         if (u[0] == 0xEF && ((u[1] == 0xBB && u[2] == 0xBF) || (u[1] == 0xBF && (u[2] == 0xBE || u[2] == 0xBF)))) {
             p += 3;
-        } else if (IsWhiteSpace(*p)) {
+        } else if (qv::AsciiIsSpace(*p)) {
             ++p;
         } else {
             return p;
@@ -140,7 +138,7 @@ const char* ReadText(const char* p, std::string* text, bool condense, std::strin
     bool pendingBlank = false;
     if (condense) p = SkipWhiteSpace(p);
     while (*p && !StartsWith(p, endTag)) {
-        if (condense && IsWhiteSpace(*p)) {
+        if (condense && qv::AsciiIsSpace(*p)) {
             pendingBlank = true;
             ++p;
             continue;
@@ -249,7 +247,7 @@ std::string PrepareText(std::string_view bytes) {
 // Reads an integer the way sscanf's %x does after %d failed: white space, a sign, hex digits.
 bool ScanHex(std::string_view text, int* value) {
     size_t i = 0;
-    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    while (i < text.size() && qv::AsciiIsSpace(text[i])) ++i;
     bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     if (i == text.size() || DigitValue(text[i], 16) < 0) return false;
@@ -265,7 +263,7 @@ bool ScanHex(std::string_view text, int* value) {
 // Reads an integer the way sscanf's %d does: white space, a sign, at least one decimal digit.
 bool ScanDecimal(std::string_view text, int* value) {
     size_t i = 0;
-    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    while (i < text.size() && qv::AsciiIsSpace(text[i])) ++i;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
     if (i == text.size() || text[i] < '0' || text[i] > '9') return false;
     *value = qv::AtoI(text);
@@ -650,7 +648,7 @@ const char* TiXmlAttribute::Parse(TiXmlParsingData& data, const char* p) {
     if (*p == '"' || *p == '\'') return ReadText(p + 1, &value_, false, std::string_view(p, 1));
     // Values without quotes are a common mistake; read them up to white space or the tag's end.
     const char* start = p;
-    while (*p && !IsWhiteSpace(*p) && *p != '/' && *p != '>') ++p;
+    while (*p && !qv::AsciiIsSpace(*p) && *p != '/' && *p != '>') ++p;
     value_.assign(start, p);
     return p;
 }
@@ -941,7 +939,7 @@ const char* TiXmlDeclaration::Parse(TiXmlParsingData& data, const char* p) {
             p = attribute.Parse(data, p);
             if (p) *field = attribute.Value();
         } else {
-            while (*p && *p != '>' && !IsWhiteSpace(*p)) ++p;
+            while (*p && *p != '>' && !qv::AsciiIsSpace(*p)) ++p;
         }
     }
     data.Error(TIXML_ERROR_PARSING_DECLARATION, start);

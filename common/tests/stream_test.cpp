@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "stream.h"
 #include "test_support.h"
@@ -91,8 +90,7 @@ TEST(FileStream, FailedWriteIsReportedAndLeavesNoFile) {
     qvtest::TempFolder temp;
     // The final rename onto a non-empty folder fails.
     std::string target = temp / "busy";
-    mkdir(target.c_str(), 0700);
-    qvtest::WriteFile(target + "/inside", "x");
+    qvtest::WriteFile(temp / "busy/inside", "x");
     StreamRef out(OpenFileStream(target, FileMode::Create));
     ASSERT_TRUE(out);
     ASSERT_EQ(out->Write("data", 4, nullptr), S_OK);

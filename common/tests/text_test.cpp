@@ -35,6 +35,13 @@ TEST(Text, ReplacingEveryOccurrence) {
     }
 }
 
+TEST(Text, FillingTheFirstPlaceholder) {
+    EXPECT_EQ(qv::FillPlaceholder("Version %s is unsupported.", "1.7"), "Version 1.7 is unsupported.");
+    EXPECT_EQ(qv::FillPlaceholder("%s and %s", "a"), "a and %s");
+    EXPECT_EQ(qv::FillPlaceholder("none here", "a"), "none here");
+    EXPECT_EQ(qv::FillPlaceholder("%s", "%s"), "%s");  // the argument is not searched
+}
+
 TEST(Text, FileTextFallsBackToWindows1252) {
     EXPECT_EQ(qv::DecodeFileText("caf\xc3\xa9"), "caf\xc3\xa9");
     EXPECT_EQ(qv::DecodeFileText("caf\xe9"), "caf\xc3\xa9");

@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +17,12 @@
 
 namespace fs = std::filesystem;
 
+extern char** environ;
+
 namespace qvtest {
 
 TempFolder::TempFolder() {
-    std::string base = fs::temp_directory_path().string() + "/qvtest-XXXXXX";
+    std::string base = qv::JoinPath(fs::temp_directory_path().string(), "qvtest-XXXXXX");
     if (!mkdtemp(base.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = base;
 }
@@ -84,6 +89,33 @@ ScopedVariable::~ScopedVariable() {
     } else {
         unsetenv(name_.c_str());
     }
+}
+
+ProgramRun RunCapturing(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& workingFolder) {
+    TempFolder capture;
+    const std::string outputPath = capture / "output";
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& argument : argv) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ProgramRun run;
+    if (spawned != 0) return run;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = ReadFile(outputPath);
+    return run;
 }
 
 namespace {

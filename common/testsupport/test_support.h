@@ -49,6 +49,16 @@ private:
     std::optional<std::string> previous_;
 };
 
+// How a program run to completion ended and what it wrote.
+struct ProgramRun {
+    int exitCode = -1;   // -1 when it could not be started or did not exit
+    std::string output;  // its standard output and error together
+};
+
+// Runs a program with the arguments to completion in workingFolder ("" keeps the caller's).
+ProgramRun RunCapturing(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& workingFolder = {});
+
 // Puts an xdg-open first in PATH for its lifetime that records the folder it runs in and its
 // argument, and exits with exitCode.
 class ShellOpenRecorder {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "paths.h"
+#include "plugin_list.h"
 #include "plugin_manager.h"
 #include "result_codes.h"
 #include "text.h"
@@ -13,22 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A list of loaded plug-ins, released on every path out of a scope.
-class PluginList {
-public:
-    explicit PluginList(CPluginManager& manager) : manager_(manager), result_(manager.EnumPlugins(plugins)) {}
-    ~PluginList() { manager_.ReleasePlugins(plugins); }
-    PluginList(const PluginList&) = delete;
-    PluginList& operator=(const PluginList&) = delete;
-
-    int result() const { return result_; }
-    std::vector<CPluginInfo> plugins;
-
-private:
-    CPluginManager& manager_;
-    int result_;
-};
 
 // Runs an operation with a fresh, initialised manager; nothing escapes.
 template <typename Operation>
@@ -68,22 +54,19 @@ int InstallWithTemplates(CPluginManager& manager, const std::string& pluginPath,
 // folders are not entered, so a link back up the tree cannot make the scan endless; a folder
 // that cannot be listed adds nothing.
 void FindDescriptions(const std::string& folder, std::vector<std::string>* found) {
-    std::string prefix = folder;
-    if (prefix.empty() || (prefix.back() != '/' && prefix.back() != '\\')) prefix += '/';
+    // An empty folder names the root.
+    const std::string base = folder.empty() ? "/" : folder;
     std::error_code error;
     std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) entries.push_back(*it);
+    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) entries.push_back(*it);
     std::sort(entries.begin(), entries.end(),
               [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path().filename() < b.path().filename(); });
     for (const fs::directory_entry& entry : entries) {
-        std::string name = entry.path().filename().string();
+        const std::string path = qv::JoinPath(base, entry.path().filename().string());
         if (entry.is_directory(error) && !entry.is_symlink(error)) {
-            FindDescriptions(prefix + name, found);
-        } else if (entry.is_regular_file(error)) {
-            size_t dot = name.rfind('.');
-            if (dot != std::string::npos && qv::AsciiStartsWithNoCase(std::string_view(name).substr(dot), ".td")) {
-                found->push_back(prefix + name);
-            }
+            FindDescriptions(path, found);
+        } else if (entry.is_regular_file(error) && qv::AsciiStartsWithNoCase(qv::FileExtension(path), "td")) {
+            found->push_back(path);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "creg.h"
 #include "module.h"
 #include "plugin_contract.h"
+#include "plugin_list.h"
 #include "result_codes.h"
 #include "text.h"
 
@@ -96,16 +97,6 @@ public:
     std::vector<CPluginInfo> plugins;
 };
 
-// A private enumeration, released on every path out of a scope.
-class PrivateList : public HeldPlugins {
-public:
-    explicit PrivateList(CPluginManager& manager) : result_(manager.EnumPlugins(plugins)) {}
-    int result() const { return result_; }
-
-private:
-    int result_;
-};
-
 // Releases plugins, then calls visit with a fresh record of each registration in registry order
 // until it answers anything but 0, which is the result.
 template <typename Visit>
@@ -194,7 +185,7 @@ int CPluginManager::InstallPlugin(std::string modulePath, int& index, std::strin
         // Without an ID the registration would land on the Plugins key itself.
         if (!AskIdentity(module.get(), &identity) || identity.ID.IsEmpty()) return QV_E_PLUGIN_FORMAT;
         {
-            PrivateList installed(*this);
+            PluginList installed(*this);
             if (installed.result() != QV_OK) return installed.result();
             int registered = FindById(installed.plugins, identity.GetID());
             if (registered >= 0) {
@@ -214,7 +205,7 @@ int CPluginManager::InstallPlugin(std::string modulePath, int& index, std::strin
                 reg->SetString(section.get(), id, "DefaultTemplateFolder", defaultTemplateFolder.c_str());
             }
         }
-        PrivateList installed(*this);
+        PluginList installed(*this);
         index = FindById(installed.plugins, identity.GetID());
         return index >= 0 ? QV_OK : QV_E_PLUGIN_NOT_INSTALLED;
     } catch (...) {
@@ -240,7 +231,7 @@ int CPluginManager::RemovePlugin(CPluginInfo& info) {
 
 int CPluginManager::UnInstallPlugin(int index) {
     try {
-        PrivateList installed(*this);
+        PluginList installed(*this);
         // A broken module later in the registry still leaves the plug-ins before it removable.
         if (!ValidIndex(installed.plugins, index)) {
             return installed.result() != QV_OK ? QV_E_PLUGIN_NOT_INSTALLED : QV_E_PLUGIN_ID;
@@ -256,7 +247,7 @@ int CPluginManager::UnInstallPlugin(int index) {
 
 int CPluginManager::InstallTemplate(int index, std::string templatePath) {
     try {
-        PrivateList installed(*this);
+        PluginList installed(*this);
         if (installed.result() != QV_OK) return installed.result();
         if (!ValidIndex(installed.plugins, index)) return QV_E_PLUGIN_ID;
         auto install =
@@ -270,7 +261,7 @@ int CPluginManager::InstallTemplate(int index, std::string templatePath) {
 
 int CPluginManager::UnInstallTemplate(int index, int templateId) {
     try {
-        PrivateList installed(*this);
+        PluginList installed(*this);
         if (installed.result() != QV_OK) return installed.result();
         if (!ValidIndex(installed.plugins, index)) return QV_E_PLUGIN_ID;
         QVModuleHandle module = installed.plugins[index].Module;
@@ -285,7 +276,7 @@ int CPluginManager::UnInstallTemplate(int index, int templateId) {
 
 int CPluginManager::EnumTemplates(int index, qv_vector<TemplateInfo>& templates) {
     try {
-        PrivateList installed(*this);
+        PluginList installed(*this);
         if (installed.result() != QV_OK) return installed.result();
         if (!ValidIndex(installed.plugins, index)) return QV_E_PLUGIN_ID;
         return installed.plugins[index].Manager->GetTemplates(&templates);

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "paths.h"
+
 extern char** environ;
 
 namespace qv {
@@ -83,9 +85,7 @@ std::string FindProgram(std::string_view name) {
         size_t colon = path.find(':');
         std::string_view folder = path.substr(0, colon);
         if (!folder.empty()) {
-            std::string candidate(folder);
-            if (candidate.back() != '/') candidate += '/';
-            candidate += name;
+            std::string candidate = JoinPath(folder, name);
             if (IsExecutableFile(candidate)) return candidate;
         }
         if (colon == std::string_view::npos) return {};

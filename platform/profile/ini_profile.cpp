@@ -10,10 +10,10 @@ namespace qv {
 
 namespace {
 
+// Lines never hold a line end, so only blanks, tabs and the like are trimmed.
 std::string_view Trim(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && AsciiIsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && AsciiIsSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 

@@ -47,11 +47,6 @@ protected:
         ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS, key.out()), ERROR_SUCCESS);
     }
 
-    static bool KeyExists(const std::string& path) {
-        ScopedKey key;
-        return RegOpenKey(HKEY_CURRENT_USER, path, KEY_READ, key.out()) == ERROR_SUCCESS;
-    }
-
     static std::vector<std::string> Registered() {
         std::vector<std::string> names;
         ScopedKey plugins;
@@ -231,7 +226,7 @@ TEST_F(PluginManagerTest, InstallingRefusesModulesThatAreNotPlugins) {
         EXPECT_EQ(manager.InstallPlugin(c.module, index, "/t"), c.expected) << c.module;
         EXPECT_EQ(index, 7);
     }
-    EXPECT_FALSE(KeyExists("Software\\Marbrook"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook"));
 }
 
 TEST_F(PluginManagerTest, UninstallingRemovesTemplatesOwnSettingsAndRegistration) {
@@ -244,8 +239,8 @@ TEST_F(PluginManagerTest, UninstallingRemovesTemplatesOwnSettingsAndRegistration
 
     EXPECT_EQ(manager.UnInstallPlugin(0), QV_OK);
     for (const char* id : {"10", "11", "12"}) EXPECT_EQ(Count(std::string("Probe UninstallTemplate ") + id + " 1"), 1);
-    EXPECT_FALSE(KeyExists("Software\\Marbrook\\Probe"));
-    EXPECT_TRUE(KeyExists("Software\\Marbrook\\Quivera"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook\\Probe"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\Quivera"));
     EXPECT_EQ(Registered(), std::vector<std::string>{"ProbeTwo"});
 
     EXPECT_EQ(manager.UnInstallPlugin(-1), QV_E_PLUGIN_ID);
@@ -269,8 +264,8 @@ TEST_F(PluginManagerTest, AnEmptyCompanyNeverDeletesTheSoftwareKeys) {
     CPluginManager manager;
     ASSERT_TRUE(manager.Init(false));
     EXPECT_EQ(manager.UnInstallPlugin(0), QV_OK);
-    EXPECT_TRUE(KeyExists("Software\\Probe"));
-    EXPECT_TRUE(KeyExists("Software\\Marbrook\\Quivera\\Plugins"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Probe"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\Quivera\\Plugins"));
     EXPECT_TRUE(Registered().empty());
 }
 
@@ -303,7 +298,7 @@ TEST_F(PluginManagerTest, PluginsStayRemovableWhenARegisteredModuleIsBroken) {
     // A working plug-in removed by its entry loses its templates and settings too.
     EXPECT_EQ(manager.UnInstallPluginEntry("C"), QV_OK);
     EXPECT_EQ(Count("ProbeTwo UninstallTemplate 12 0"), 1);
-    EXPECT_FALSE(KeyExists("Software\\Elsewhere\\C"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Elsewhere\\C"));
     EXPECT_TRUE(Registered().empty());
     EXPECT_EQ(manager.UnInstallPluginEntry("C"), QV_E_PLUGIN_ID);
     EXPECT_EQ(manager.UnInstallPluginEntry(""), QV_E_PLUGIN_ID);

@@ -15,21 +15,17 @@ Key Open(const char* path) {
     return key;
 }
 
-bool Exists(const char* path) {
-    return static_cast<bool>(Open(path));
-}
-
 TEST(CReg, KeysLieUnderTheApplicationKeyAndReadingCreatesThem) {
     qvtest::ScopedHive hive;
     CReg reg("Marbrook", "HTML");
     EXPECT_EQ(reg.GetProfileIntA("Templates", "Count", 4), 4);
-    EXPECT_TRUE(Exists("Software\\Marbrook\\HTML\\Templates"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\HTML\\Templates"));
 
     Key application(reg.GetPluginRegistryKey());
     ASSERT_TRUE(application);
     Key section(reg.GetSectionKey(application.get(), "Extra"));
     ASSERT_TRUE(section);
-    EXPECT_TRUE(Exists("Software\\Marbrook\\HTML\\Extra"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\HTML\\Extra"));
     EXPECT_EQ(reg.GetSectionKey(nullptr, "Extra"), nullptr);
 }
 
@@ -41,14 +37,14 @@ TEST(CReg, NothingIsCreatedWithoutTheSoftwareKey) {
     EXPECT_EQ(reg.GetSectionKey("Plugins"), nullptr);
     EXPECT_FALSE(reg.SetInt(nullptr, "Settings", "Recycle", 1));
     EXPECT_EQ(reg.GetProfileIntA("Settings", "Recycle", 3), 3);
-    EXPECT_FALSE(Exists("Software"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software"));
 }
 
 TEST(CReg, ReadsUpToFourBytesOfAnyTypeWithoutCreatingKeys) {
     qvtest::ScopedHive hive;
     CReg reg("Marbrook", "Quivera");
     EXPECT_EQ(reg.GetIntFromHKEY(HKEY_CURRENT_USER, "Software\\Marbrook\\Quivera\\Settings", "Recycle", 9), 9);
-    EXPECT_FALSE(Exists("Software\\Marbrook"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook"));
 
     Key settings(reg.GetSectionKey("Settings"));
     ASSERT_TRUE(settings);
@@ -90,7 +86,7 @@ TEST(CReg, StringGettersAnswerTheirDefaultAfterAFoundValue) {
     EXPECT_EQ(reg.GetStringFromHKEY(HKEY_CURRENT_USER, path, "Name", "none"), "Blue");
     EXPECT_EQ(reg.GetStringFromHKEY(HKEY_CURRENT_USER, path, "Missing", "fallback"), "fallback");
     EXPECT_EQ(reg.GetStringFromHKEY(HKEY_CURRENT_USER, "Software\\Nowhere", "Name", nullptr), "");
-    EXPECT_FALSE(Exists("Software\\Nowhere"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Nowhere"));
 
     // Each getter keeps its own string, overwritten only by its next call.
     const std::string& fromProfile = reg.GetProfileStringA("Templates", "Name", "");
@@ -149,7 +145,7 @@ TEST(CReg, ProfileGettersWithAFileReadItAndNeverTouchTheHive) {
     EXPECT_EQ(reg.GetProfileIntA("General", "ID", 0, info.c_str()), 12);
     EXPECT_EQ(reg.GetProfileIntA("General", "Missing", 5, info.c_str()), 5);
     EXPECT_EQ(reg.GetProfileIntA("General", "ID", 5, (temp / "none.td").c_str()), 5);
-    EXPECT_FALSE(Exists("Software\\Marbrook"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook"));
 }
 
 TEST(CReg, BinaryValuesAsRawBytesOrAsLetters) {
@@ -184,16 +180,16 @@ TEST(CReg, DeletingThePluginKeyKeepsTheCompanyAndRefusesEmptyNames) {
     Key templates(html.GetSectionKey("Templates"));
     ASSERT_TRUE(html.SetInt(templates.get(), "Blue", "ID", 1));
     ASSERT_TRUE(product.SetInt(nullptr, "Settings", "Recycle", 1));
-    EXPECT_TRUE(Exists("Software\\Marbrook\\HTML\\Templates\\Blue"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\HTML\\Templates\\Blue"));
 
     EXPECT_FALSE(CReg("", "Marbrook").DeletePluginKey());
     EXPECT_FALSE(CReg("Marbrook", "").DeletePluginKey());
     EXPECT_FALSE(CReg(nullptr, nullptr).DeletePluginKey());
-    EXPECT_TRUE(Exists("Software\\Marbrook\\HTML"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\HTML"));
 
     EXPECT_TRUE(html.DeletePluginKey());
-    EXPECT_FALSE(Exists("Software\\Marbrook\\HTML"));
-    EXPECT_TRUE(Exists("Software\\Marbrook\\Quivera\\Settings"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook\\HTML"));
+    EXPECT_TRUE(qvtest::UserKeyExists("Software\\Marbrook\\Quivera\\Settings"));
     EXPECT_FALSE(html.DeletePluginKey());
     EXPECT_FALSE(CReg("Other", "App").DeletePluginKey());
 }
@@ -203,7 +199,7 @@ TEST(CReg, NamesAreSingleKeysThatNeverNest) {
     CReg odd("Mar\\brook", "HT\\ML");
     ASSERT_TRUE(odd.SetInt(nullptr, "Templates\\Blue", "ID", 1));
     EXPECT_EQ(odd.GetProfileIntA("Templates\\Blue", "ID", 0), 1);
-    EXPECT_FALSE(Exists("Software\\Mar"));
+    EXPECT_FALSE(qvtest::UserKeyExists("Software\\Mar"));
     Key company = Open("Software");
     HKEY application = nullptr;
     ASSERT_EQ(RegOpenChild(company.get(), "Mar\\brook", KEY_READ, &application), ERROR_SUCCESS);

@@ -94,8 +94,7 @@ TEST(RunProgram, AnswersTheExitStatus) {
 
 TEST(RunProgram, FailsForWhatCannotStart) {
     TempFolder temp;
-    WriteScript(temp / "not-executable", "#!/bin/sh\n");
-    chmod((temp / "not-executable").c_str(), 0644);
+    qvtest::WriteFile(temp / "not-executable", "#!/bin/sh\n");
     EXPECT_EQ(qv::RunProgram(temp / "missing", {}), -1);
     EXPECT_EQ(qv::RunProgram(temp / "not-executable", {}), -1);
     EXPECT_EQ(qv::RunProgram("no-such-program-anywhere", {}), -1);
@@ -145,14 +144,16 @@ TEST(FindProgram, SearchesPathAndSkipsEmptyEntries) {
 
 TEST(ShellOpen, RunsXdgOpenAndReportsItsResult) {
     TempFolder temp;
-    WriteScript(temp / "bin/xdg-open",
-                "#!/bin/sh\nprintf '%s|%s\\n' \"$(pwd)\" \"$1\" >> \"" + (temp / "opened") + "\"\n"
-                "[ \"$1\" != broken ] \n");
-    qvtest::ScopedVariable path("PATH", temp / "bin");
-    EXPECT_TRUE(qv::ShellOpen("/album/index.html", temp.path()));
+    {
+        qvtest::ShellOpenRecorder opener;
+        EXPECT_TRUE(qv::ShellOpen("/album/index.html", temp.path()));
+        EXPECT_EQ(opener.Opened(), std::vector<std::string>{"/album/index.html"});
+        EXPECT_EQ(opener.Folders(), std::vector<std::string>{RealPath(temp.path())});
+    }
+    qvtest::ShellOpenRecorder failing(1);
     EXPECT_FALSE(qv::ShellOpen("broken"));
-    EXPECT_EQ(qvtest::ReadFile(temp / "opened"),
-              RealPath(temp.path()) + "|/album/index.html\n" + RealPath(".") + "|broken\n");
+    EXPECT_EQ(failing.Opened(), std::vector<std::string>{"broken"});
+    EXPECT_EQ(failing.Folders(), std::vector<std::string>{RealPath(".")});
 }
 
 TEST(ShellOpen, FailsWithoutXdgOpen) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
-#include <cstdlib>
+
+#include <cstdio>
 
 #include "hive_test_util.h"
+#include "paths.h"
 #include "registry.h"
 #include "scoped_hive.h"
 
@@ -352,8 +354,8 @@ TEST(Hive, WithoutTheVariableTheUserStoreLiesInTheConfigFolder) {
 TEST(Hive, AStoreThatCannotBeCreatedReadsEmptyAndRefusesWrites) {
     qvtest::ScopedHive hive;
     // A folder below a plain file can never be made, whoever runs the test.
-    qvtest::WriteFile(hive.folder() + "/file", "");
-    qvtest::ScopedVariable unusable("QUIVERA_HIVE_DIR", (hive.folder() + "/file/hive").c_str());
+    qvtest::WriteFile(qv::JoinPath(hive.folder(), "file"), "");
+    qvtest::ScopedVariable unusable("QUIVERA_HIVE_DIR", qv::JoinPath(hive.folder(), "file/hive"));
     Key key;
     EXPECT_EQ(RegOpenKey(HKEY_LOCAL_MACHINE, "Software", KEY_READ, key.out()), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Marbrook", KEY_ALL_ACCESS, key.out()),

@@ -23,4 +23,7 @@ private:
     ScopedVariable variable_;
 };
 
+// Whether the key at a '\' path below HKEY_CURRENT_USER exists.
+bool UserKeyExists(const std::string& path);
+
 }  // namespace qvtest

@@ -1,40 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "keyferry.h"
 #include "registry.h"
 #include "scoped_hive.h"
 
-extern char** environ;
-
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs the real program with its standard error caught in a file.
-Result RunKeyferry(const std::vector<std::string>& arguments, const qvtest::TempFolder& temp) {
-    std::string errorsFile = temp / "stderr.txt";
-    std::vector<const char*> argv{QV_KEYFERRY};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    Result result;
-    if (posix_spawn(&pid, QV_KEYFERRY, &actions, nullptr, const_cast<char**>(argv.data()), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.errors = qvtest::ReadFile(errorsFile);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
+// Runs the real program; it writes only to standard error.
+qvtest::ProgramRun RunKeyferry(const std::vector<std::string>& arguments) {
+    return qvtest::RunCapturing(QV_KEYFERRY, arguments);
 }
 
 HKEY Create(HKEY root, const char* path) {
@@ -76,12 +50,11 @@ void FillMakerKey(HKEY root) {
 
 TEST(Keyferry, CopiesATreeBetweenRootsUnchanged) {
     qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
     FillMakerKey(HKEY_LOCAL_MACHINE);
-    Result result =
-        RunKeyferry({"HKEY_LOCAL_MACHINE/Software/Marbrook", "hkey_current_user\\Software\\Marbrook"}, temp);
+    qvtest::ProgramRun result =
+        RunKeyferry({"HKEY_LOCAL_MACHINE/Software/Marbrook", "hkey_current_user\\Software\\Marbrook"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "");
     std::string copied = Dump(HKEY_CURRENT_USER, "Software\\Marbrook");
     EXPECT_EQ(copied, Dump(HKEY_LOCAL_MACHINE, "Software\\Marbrook"));
     EXPECT_NE(copied.find("[Classy|a class]"), std::string::npos) << copied;
@@ -90,13 +63,12 @@ TEST(Keyferry, CopiesATreeBetweenRootsUnchanged) {
 
 TEST(Keyferry, MergesIntoAnExistingDestination) {
     qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
     FillMakerKey(HKEY_LOCAL_MACHINE);
     HKEY blue = Create(HKEY_CURRENT_USER, "Software\\Copy\\HTML\\Templates\\Blue");
     RegSetString(blue, "Name", "old name");
     RegSetString(blue, "Mine", "stays");
     RegCloseKey(blue);
-    Result result = RunKeyferry({"HKEY_LOCAL_MACHINE\\Software\\Marbrook", "HKEY_CURRENT_USER\\Software\\Copy"}, temp);
+    qvtest::ProgramRun result = RunKeyferry({"HKEY_LOCAL_MACHINE\\Software\\Marbrook", "HKEY_CURRENT_USER\\Software\\Copy"});
     EXPECT_EQ(result.exitCode, 0);
     static const char kExpected[] = "Name:1=Blue\0; Mine:1=stays\0; ID:4=\4\3\2\1; Raw:3=\0\1\2; ";
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, "Software\\Copy\\HTML\\Templates\\Blue"),
@@ -105,7 +77,6 @@ TEST(Keyferry, MergesIntoAnExistingDestination) {
 
 TEST(Keyferry, WrongCommandLinesShowTheUsage) {
     qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"HKEY_CURRENT_USER\\Software\\Marbrook"},
@@ -115,16 +86,15 @@ TEST(Keyferry, WrongCommandLinesShowTheUsage) {
         {"\"HKEY_CURRENT_USER\\Software\"", "HKEY_LOCAL_MACHINE\\Software"},
     };
     for (const auto& arguments : cases) {
-        Result result = RunKeyferry(arguments, temp);
+        qvtest::ProgramRun result = RunKeyferry(arguments);
         EXPECT_EQ(result.exitCode, 2) << arguments.size();
-        EXPECT_EQ(result.errors, std::string(keyferry::kUsage) + "\n");
+        EXPECT_EQ(result.output, std::string(keyferry::kUsage) + "\n");
     }
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, "Software\\Copy"), "<missing>");
 }
 
 TEST(Keyferry, FailedCopiesSaySoAndExitWithOne) {
     qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
     FillMakerKey(HKEY_CURRENT_USER);
     struct Case {
         std::string source;
@@ -139,20 +109,19 @@ TEST(Keyferry, FailedCopiesSaySoAndExitWithOne) {
     };
     std::string before = Dump(HKEY_CURRENT_USER, "Software");
     for (const Case& c : cases) {
-        Result result = RunKeyferry({c.source, c.destination}, temp);
+        qvtest::ProgramRun result = RunKeyferry({c.source, c.destination});
         EXPECT_EQ(result.exitCode, 1) << c.destination;
-        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, "Software"), before);
 }
 
 TEST(Keyferry, CopyingAKeyOntoItselfChangesNothing) {
     qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
     FillMakerKey(HKEY_CURRENT_USER);
     std::string before = Dump(HKEY_CURRENT_USER, "Software");
-    Result result =
-        RunKeyferry({"HKEY_CURRENT_USER\\Software\\Marbrook", "HKEY_CURRENT_USER\\Software\\Marbrook"}, temp);
+    qvtest::ProgramRun result =
+        RunKeyferry({"HKEY_CURRENT_USER\\Software\\Marbrook", "HKEY_CURRENT_USER\\Software\\Marbrook"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, "Software"), before);
 }

@@ -21,18 +21,16 @@
 // an empty ID).
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 namespace qvtest {
 
 // The lines recorded so far, in order; empty when nothing was recorded.
 inline std::vector<std::string> ReadProbeLog(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return Exists(path) ? Lines(ReadFile(path)) : std::vector<std::string>();
 }
 
 }  // namespace qvtest
