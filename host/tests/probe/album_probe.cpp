@@ -1,27 +1,15 @@
 // A template plug-in for the album tests; album_probe.h says what it does and reports.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "album_probe.h"
 #include "plain_image.h"
 #include "plugin_contract.h"
+#include "probe_record.h"
 
 namespace {
 
-void Record(const std::string& call) {
-    const char* path = getenv("QV_PROBE_LOG");
-    if (!path || !*path) return;
-    std::string line = std::string(kAlbumProbeId) + " " + call + "\n";
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    ssize_t ignored = write(fd, line.data(), line.size());
-    (void)ignored;
-    close(fd);
-}
+void Record(const std::string& call) { qvtest::RecordProbeCall(kAlbumProbeId, call); }
 
 QVParamValueInfo Value(int kind, int number, const char* text = "") {
     QVParamValueInfo value;

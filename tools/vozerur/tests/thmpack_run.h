@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace thmtest {
 
-struct ThmpackRun {
-    int exitCode = -1;   // -1 when it could not be started or did not exit
-    std::string output;  // its standard output and error together
-};
+using ThmpackRun = qvtest::ProgramRun;
 
 // Runs thmpack with the arguments in folder cwd.
 ThmpackRun RunThmpack(const std::vector<std::string>& arguments, const std::string& cwd);

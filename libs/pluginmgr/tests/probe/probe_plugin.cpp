@@ -1,12 +1,9 @@
 // A template plug-in for tests; see probe_log.h for what it does and records. The build selects
 // the identity and the one fault of each probe.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 
 #include "plugin_contract.h"
+#include "probe_record.h"
 #include "result_codes.h"
 
 #ifndef QV_PROBE_ID
@@ -18,16 +15,7 @@
 
 namespace {
 
-void Record(const std::string& call) {
-    const char* path = getenv("QV_PROBE_LOG");
-    if (!path || !*path) return;
-    std::string line = std::string(QV_PROBE_ID) + " " + call + "\n";
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    ssize_t ignored = write(fd, line.data(), line.size());
-    (void)ignored;
-    close(fd);
-}
+void Record(const std::string& call) { qvtest::RecordProbeCall(QV_PROBE_ID, call); }
 
 constexpr int kTemplateIds[] = {10, 11, 12};
 constexpr const char* kTemplateNames[] = {"Probe One", "Probe Two", "Probe Three"};
