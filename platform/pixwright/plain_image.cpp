@@ -36,10 +36,19 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
     char chunk[64 * 1024];
     for (;;) {
         size_t read = 0;
-        if (Failed(stream->Read(chunk, sizeof chunk, &read))) return false;
+        const qsizetype used = bytes->size(), room = bytes->capacity() - used;
+        if (room > 0) {
+            // Straight into the room reserved above, in one read.
+            bytes->resize(used + room);
+            const HRESULT result = stream->Read(bytes->data() + used, static_cast<size_t>(room), &read);
+            bytes->resize(used + static_cast<qsizetype>(read));
+            if (Failed(result)) return false;
+        } else {
+            if (Failed(stream->Read(chunk, sizeof chunk, &read))) return false;
+            bytes->append(chunk, static_cast<qsizetype>(read));
+        }
         if (read == 0) return true;
-        if (bytes->size() + static_cast<qsizetype>(read) > kMaxStreamBytes) return false;
-        bytes->append(chunk, static_cast<qsizetype>(read));
+        if (bytes->size() > kMaxStreamBytes) return false;
     }
 }
 
@@ -185,9 +194,12 @@ bool PlainImage::ResizeCut(int w, int h) {
         const int sw = source->width(), sh = source->height();
         const int cropW = std::clamp(static_cast<int>(std::lround(static_cast<double>(sh) * w / h)), 1, sw);
         const int cropH = std::clamp(static_cast<int>(std::lround(static_cast<double>(sw) * h / w)), 1, sh);
-        const QImage region = cropW == sw && cropH == sh ? *source : source->copy((sw - cropW) / 2, (sh - cropH) / 2, cropW, cropH);
-        if (region.width() == w && region.height() == h) return Replace(region);
-        return Replace(Resample(region, w, h, filter_));
+        const int left = (sw - cropW) / 2, top = (sh - cropH) / 2;
+        if (cropW == w && cropH == h) return (cropW == sw && cropH == sh) || Replace(source->copy(left, top, w, h));
+        // The part is filtered where it lies, its rows keeping the picture's stride, not copied out first.
+        const qsizetype stride = source->bytesPerLine();
+        const QImage part(source->constBits() + top * stride + left * 4, cropW, cropH, stride, QImage::Format_RGBA8888);
+        return Replace(Resample(part, w, h, filter_));
     }, false);
 }
 
@@ -330,7 +342,7 @@ bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoi
         const int position = font.Alignment >= 0 && font.Alignment <= 8 ? font.Alignment : 4;
         const int column = position % 3, row = position / 3;
         const QPoint topLeft(at->X - size.width() * column / 2, at->Y - size.height() * row / 2);
-        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), 255);
+        DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), 255);
         return true;
     }, false);
 }
@@ -344,7 +356,7 @@ bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int t
         const int areaW = pixels_.width() - 2 * margin, areaH = pixels_.height() - 2 * margin;
         const QPoint topLeft(margin + AnchorOffset(areaW, size.width(), font.Alignment, false),
                              margin + AnchorOffset(areaH, size.height(), font.Alignment, true));
-        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), Opacity(transparency));
+        DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), Opacity(transparency));
         return true;
     }, false);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <exiv2/exiv2.hpp>
+#include <turbojpeg.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -303,6 +305,40 @@ TEST(PlainImageTest, JpegScaleStaysAtLeastAtTheRequest) {
         EXPECT_EQ(pixwright::JpegScaleDenominator(4000, 3000, c.minWidth, c.minHeight), c.denominator) << c.minWidth;
 }
 
+// A CMYK JPEG as Photoshop writes it (inverted: 255 is no ink): the left half red, the right
+// half mid grey.
+QByteArray CmykJpeg(int width, int height) {
+    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 128};
+            memcpy(&cmyk[(static_cast<size_t>(y) * width + x) * 4], x < width / 2 ? red : grey, 4);
+        }
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int result = tjCompress2(handle, cmyk.data(), width, width * 4, height, TJPF_CMYK, &buffer, &size, TJSAMP_444, 95, 0);
+    QByteArray bytes = result == 0 ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
+    tjFree(buffer);
+    tjDestroy(handle);
+    return bytes;
+}
+
+TEST(PlainImageTest, CmykJpegsBecomeRgb) {
+    const QByteArray jpeg = CmykJpeg(64, 32);
+    ASSERT_FALSE(jpeg.isEmpty());
+    ImagePtr image = Loaded(jpeg);
+    const QImage picture = Picture(image.get());
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 8, 16), 0xFF0000FF), 8);
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 56, 16), 0x808080FF), 8);
+    // Shrunk at a reduced DCT scale, the same colours.
+    ASSERT_TRUE(image->ResizeKeepAspect(8, 4, 1));
+    const QImage small = Picture(image.get());
+    EXPECT_LE(ChannelDistance(PixelAt(small, 1, 2), 0xFF0000FF), 8);
+    EXPECT_LE(ChannelDistance(PixelAt(small, 6, 2), 0x808080FF), 8);
+}
+
 TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
     ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
     ASSERT_TRUE(image->ResizeCut(40, 40));
@@ -339,6 +375,32 @@ TEST(PlainImageOperationsTest, ResultSizes) {
         EXPECT_TRUE(c.run(image.get())) << c.name;
         EXPECT_EQ(image->GetWidth(), c.width) << c.name;
         EXPECT_EQ(image->GetHeight(), c.height) << c.name;
+    }
+}
+
+TEST(PlainImageOperationsTest, ResizeCutKeepsTheCentre) {
+    // Three bands, red, green and blue, across or down the picture: the cut keeps the green one,
+    // whether it is filtered afterwards or already has the target's size.
+    constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF;
+    struct Case {
+        bool across;
+        int w, h;
+    } cases[] = {{true, 10, 10}, {true, 5, 5}, {true, 4, 8}, {false, 10, 10}, {false, 5, 5}, {false, 8, 4}};
+    for (const Case& c : cases) {
+        const int width = c.across ? 30 : 10, height = c.across ? 10 : 30;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int band = (c.across ? x : y) / 10;
+                pixels.push_back(band == 0 ? kRed : band == 1 ? kGreen : kBlue);
+            }
+        ImagePtr image = Loaded(EncodeWithQt(MakeBitmap(width, height, pixels), "png"));
+        ASSERT_TRUE(image->ResizeCut(c.w, c.h));
+        const QImage picture = Picture(image.get());
+        ASSERT_EQ(picture.size(), QSize(c.w, c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                EXPECT_EQ(PixelAt(picture, x, y), kGreen) << c.across << " " << c.w << "x" << c.h << " at " << x << "," << y;
     }
 }
 
