@@ -21,6 +21,7 @@
 using pixtest::ChannelDistance;
 using pixtest::EncodeWithQt;
 using pixtest::MakeBitmap;
+using pixtest::MemoryStream;
 using pixtest::PixelAt;
 using pixtest::SolidBitmap;
 using pixtest::Tags;
@@ -36,10 +37,6 @@ using ImagePtr = std::unique_ptr<IPlainImage, ImageRelease>;
 
 ImagePtr NewImage() { return ImagePtr(NewPlainImage()); }
 
-StreamRef MemoryStream(const QByteArray& bytes) {
-    return StreamRef(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-}
-
 ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const char* type = "") {
     ImagePtr image = NewImage();
     StreamRef stream = MemoryStream(bytes);
@@ -50,11 +47,7 @@ ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const
 
 QByteArray Saved(IPlainImage* image, const char* type) {
     StreamRef out(CreateMemoryStream());
-    if (!image->Save(out.get(), type)) return QByteArray();
-    out->Seek(0, SeekOrigin::Begin, nullptr);
-    std::vector<uint8_t> bytes;
-    ReadAll(out.get(), bytes);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return image->Save(out.get(), type) ? pixtest::Contents(out.get()) : QByteArray();
 }
 
 // The decoded picture of an image, through the library's own save as PNG.
