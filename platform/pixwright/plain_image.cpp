@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <new>
 
 #include "paths.h"
@@ -52,6 +54,44 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
     }
 }
 
+// Pictures drawn into others (watermarks, frames, backgrounds) are the same few files for every
+// picture of an album: the last few decoded are kept with the bytes they came from, so a file is
+// decoded once for as long as its content stays the same. Large ones are not kept.
+class RecentPictureFiles {
+public:
+    static RecentPictureFiles& Instance() {
+        static auto* recent = new RecentPictureFiles();  // outlives every image, even static ones
+        return *recent;
+    }
+
+    QImage Find(const std::string& path, const QByteArray& bytes) {
+        std::lock_guard guard(lock_);
+        for (const Entry& entry : entries_)
+            if (entry.path == path && entry.bytes == bytes) return entry.picture;
+        return QImage();
+    }
+
+    void Keep(const std::string& path, const QByteArray& bytes, const QImage& picture) {
+        if (static_cast<int64_t>(picture.width()) * picture.height() > kMaxKeptPixels) return;
+        std::lock_guard guard(lock_);
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+        entries_.push_front(Entry{path, bytes, picture});
+        if (entries_.size() > kEntries) entries_.pop_back();
+    }
+
+private:
+    static constexpr size_t kEntries = 4;
+    static constexpr int64_t kMaxKeptPixels = 4'000'000;
+
+    struct Entry {
+        std::string path;
+        QByteArray bytes;
+        QImage picture;
+    };
+    std::mutex lock_;
+    std::deque<Entry> entries_;  // the latest first
+};
+
 int Opacity(int transparency) { return (100 - std::clamp(transparency, 0, 100)) * 255 / 100; }
 
 // Moves an anchored offset inwards: from the right or bottom edge a positive amount goes back.
@@ -69,14 +109,22 @@ IPlainImage* NewPlainImage() { return new (std::nothrow) PlainImage(); }
 
 QImage LoadPictureFile(const char* path) {
     if (!path || !*path) return QImage();
-    StreamRef stream(OpenFileStream(qv::NormaliseSeparators(path), FileMode::Read));
-    if (!stream) return QImage();
+    const std::string file = qv::NormaliseSeparators(path);
+    QByteArray bytes;
+    {
+        StreamRef stream(OpenFileStream(file, FileMode::Read));
+        if (!stream || !ReadStream(stream.get(), &bytes)) return QImage();
+    }
+    RecentPictureFiles& recent = RecentPictureFiles::Instance();
+    QImage pixels = recent.Find(file, bytes);
+    if (!pixels.isNull()) return pixels;
+    StreamRef stream(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     auto* image = new PlainImage();
-    QImage pixels;
     if (image->Load(stream.get(), nullptr, qv::FileExtension(path).c_str())) {
         if (const QImage* decoded = image->Pixels()) pixels = *decoded;
     }
     image->Release();
+    if (!pixels.isNull()) recent.Keep(file, bytes, pixels);
     return pixels;
 }
 

@@ -472,6 +472,28 @@ TEST(PlainImageOperationsTest, PicturesAreDrawnWhereTheirPositionSays) {
     EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0), 0xFFFFFFFFu);
 }
 
+TEST(PlainImageOperationsTest, APictureDrawnIntoManyIsDecodedOnceUntilItChanges) {
+    qvtest::TempFolder folder;
+    const std::string stamp = folder / "stamp.png";
+    qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "png").toStdString());
+    ImagePtr first = NewImage(), second = NewImage();
+    ASSERT_TRUE(first->CreateFilled(20, 20, 0));
+    ASSERT_TRUE(second->CreateFilled(20, 20, 0));
+    const int before = pixwright::PictureDecodes();
+    ASSERT_TRUE(first->AddWatermark(stamp.c_str(), 0, 0));
+    ASSERT_TRUE(second->AddImage(stamp.c_str(), 0, 0, 8, 1, 0));
+    ASSERT_TRUE(second->ImageBorder(stamp.c_str(), 2, 2));
+    EXPECT_EQ(pixwright::PictureDecodes() - before, 1);
+    EXPECT_EQ(PixelAt(Picture(first.get()), 3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(Picture(second.get()), 21, 21), 0xFFFFFFFFu);
+
+    // Another picture under the same name is read again.
+    qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(6, 6, 0xFF0000FF), "png").toStdString());
+    ASSERT_TRUE(first->AddWatermark(stamp.c_str(), 0, 0));
+    EXPECT_EQ(pixwright::PictureDecodes() - before, 2);
+    EXPECT_EQ(PixelAt(Picture(first.get()), 5, 5), 0xFF0000FFu);
+}
+
 TEST(PlainImageOperationsTest, BitBlitDrawsAnotherImage) {
     ImagePtr canvas = NewImage();
     ImagePtr dot = NewImage();
