@@ -40,7 +40,7 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
         size_t read = 0;
         const qsizetype used = bytes->size(), room = bytes->capacity() - used;
         if (room > 0) {
-            // Straight into the room reserved above, in one read.
+            // Straight into the array's spare room: for a stream that told its size, all of it in one read.
             bytes->resize(used + room);
             const HRESULT result = stream->Read(bytes->data() + used, static_cast<size_t>(room), &read);
             bytes->resize(used + static_cast<qsizetype>(read));
