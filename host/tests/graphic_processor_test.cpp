@@ -13,7 +13,9 @@
 #include "stream.h"
 #include "test_support.h"
 
+using pixtest::Contents;
 using pixtest::EncodeWithQt;
+using pixtest::MemoryStream;
 using pixtest::SolidBitmap;
 
 namespace {
@@ -39,17 +41,6 @@ OpInfo Op(CGProcessor& processor, const char* name, std::vector<QVParamValue> ar
     processor.GetOperationParams(&op, &types);
     for (const QVParamValue& arg : args) op.Params.PushBack(arg);
     return op;
-}
-
-StreamRef MemoryStream(const QByteArray& bytes) {
-    return StreamRef(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-}
-
-QByteArray Contents(IStream* stream) {
-    stream->Seek(0, SeekOrigin::Begin, nullptr);
-    std::vector<uint8_t> bytes;
-    ReadAll(stream, bytes);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 struct Output {
@@ -387,15 +378,7 @@ TEST(GraphicProcessorLifetimeTest, EveryImageMadeIsFreed) {
     for (IPlainImage* start : {static_cast<IPlainImage*>(nullptr), loaded}) {
         for (const char* name : {"CreateImage", "Gray", "Resize"}) {
             qv_stack<OpInfo> list;
-            OpInfo op;
-            op.Name = name;
-            processor.GetOperationParams(&op, nullptr);
-            for (int value : {0, 20, 10, 0xFF}) {
-                QVParamValue v;
-                v.Number = value;
-                op.Params.PushBack(v);
-            }
-            list.Append(op);
+            list.Append(Op(processor, name, {Number(0), Number(20), Number(10), Number(0xFF)}));
             Output out("png");
             processor.Execute(start, &list, &out.target);
         }

@@ -106,7 +106,7 @@ bool ExifTags::Read(const QByteArray& bytes) {
         if (!image.get()) return false;
         image->readMetadata();
         if (image->exifData().empty()) return false;
-        data_ = std::make_unique<Exiv2::ExifData>(image->exifData());
+        data_ = std::make_unique<Exiv2::ExifData>(std::move(image->exifData()));
         return true;
     } catch (...) {
         return false;  // unreadable metadata counts as none

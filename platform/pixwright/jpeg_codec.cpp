@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "bitmap.h"
 #include "codecs.h"
@@ -59,16 +58,17 @@ bool DecodeSucceeded(tjhandle handle, int result) {
     return usable;
 }
 
-// Photoshop writes CMYK inverted; each colour is its ink times the black.
-void CmykToRgba(const uint8_t* cmyk, int width, int height, QImage& image) {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* s = cmyk + static_cast<size_t>(y) * width * 4;
-        uint8_t* d = image.scanLine(y);
-        for (int x = 0; x < width; ++x, s += 4, d += 4) {
-            d[0] = static_cast<uint8_t>(s[0] * s[3] / 255);
-            d[1] = static_cast<uint8_t>(s[1] * s[3] / 255);
-            d[2] = static_cast<uint8_t>(s[2] * s[3] / 255);
-            d[3] = 255;
+// Photoshop writes CMYK inverted; each colour is its ink times the black. CMYK and RGBA pixels
+// are both four bytes, so the bitmap is converted where it was decoded.
+void CmykToRgbaInPlace(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* p = image.scanLine(y);
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4) {
+            const int black = p[3];
+            p[0] = static_cast<uint8_t>(p[0] * black / 255);
+            p[1] = static_cast<uint8_t>(p[1] * black / 255);
+            p[2] = static_cast<uint8_t>(p[2] * black / 255);
+            p[3] = 255;
         }
     }
 }
@@ -101,17 +101,11 @@ QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight) {
     tjhandle handle = Decompressor();
     const auto* data = reinterpret_cast<const unsigned char*>(picture.bytes.constData());
     const auto size = static_cast<unsigned long>(picture.bytes.size());
-    const int flags = TJFLAG_LIMITSCANS;
-    if (header.colourspace == TJCS_CMYK || header.colourspace == TJCS_YCCK) {
-        std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
-        if (!DecodeSucceeded(handle, tjDecompress2(handle, data, size, cmyk.data(), width, width * 4, height, TJPF_CMYK, flags)))
-            return QImage();
-        CmykToRgba(cmyk.data(), width, height, image);
-        return image;
-    }
-    if (!DecodeSucceeded(handle, tjDecompress2(handle, data, size, image.bits(), width,
-                                               static_cast<int>(image.bytesPerLine()), height, TJPF_RGBA, flags)))
+    const bool cmyk = header.colourspace == TJCS_CMYK || header.colourspace == TJCS_YCCK;
+    if (!DecodeSucceeded(handle, tjDecompress2(handle, data, size, image.bits(), width, static_cast<int>(image.bytesPerLine()),
+                                               height, cmyk ? TJPF_CMYK : TJPF_RGBA, TJFLAG_LIMITSCANS)))
         return QImage();
+    if (cmyk) CmykToRgbaInPlace(image);
     return image;
 }
 

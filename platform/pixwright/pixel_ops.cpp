@@ -265,10 +265,8 @@ void Sharpen(QImage& image, int amount) {
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* p = image.scanLine(y);
         const uint8_t* q = blurred.constScanLine(y);
-        for (int i = 0, bytes = image.width() * 4; i < bytes; ++i) {
-            if (i % 4 == 3) continue;
-            p[i] = ClampByte(p[i] + (p[i] - q[i]) * amount / 100);
-        }
+        for (int x = 0, width = image.width(); x < width; ++x, p += 4, q += 4)
+            for (int c = 0; c < 3; ++c) p[c] = ClampByte(p[c] + (p[c] - q[c]) * amount / 100);
     }
 }
 
@@ -276,12 +274,19 @@ void Shine(QImage& image, int strength) {
     strength = std::clamp(strength, 0, 100);
     if (strength == 0) return;
     const int w = image.width(), h = image.height();
-    // The highlight fills the upper part under a gentle arc, strongest at the top.
-    for (int y = 0; y < h; ++y) {
+    // The highlight fills the upper part under a gentle arc, strongest at the top. The arc's
+    // height depends on the column only; rows below its highest point are left alone.
+    std::vector<double> edges(static_cast<size_t>(w));
+    double highest = 0;
+    for (int x = 0; x < w; ++x) {
+        const double u = (x + 0.5) / w - 0.5;
+        edges[x] = h * (0.45 + 0.1 * (1.0 - 4.0 * u * u));
+        highest = std::max(highest, edges[x]);
+    }
+    for (int y = 0; y < h && y < highest; ++y) {
         uint8_t* p = image.scanLine(y);
         for (int x = 0; x < w; ++x, p += 4) {
-            const double u = (x + 0.5) / w - 0.5;
-            const double edge = h * (0.45 + 0.1 * (1.0 - 4.0 * u * u));
+            const double edge = edges[x];
             if (y >= edge) continue;
             const double a = strength / 100.0 * (0.6 - 0.4 * y / edge);
             for (int c = 0; c < 3; ++c) p[c] = ClampByte(p[c] + (255 - p[c]) * a);
@@ -402,8 +407,10 @@ QImage RotateAny(const QImage& image, double radians, Filter filter) {
     QImage out = FilledBitmap(static_cast<int>(ow), static_cast<int>(oh), kTransparent);
     if (out.isNull()) return out;
     const double icx = w / 2.0, icy = h / 2.0, ocx = ow / 2.0, ocy = oh / 2.0;
+    const uint8_t* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
     auto pixel = [&](int x, int y) -> const uint8_t* {
-        return x < 0 || y < 0 || x >= w || y >= h ? nullptr : image.constScanLine(y) + x * 4;
+        return x < 0 || y < 0 || x >= w || y >= h ? nullptr : bits + y * stride + x * 4;
     };
     for (int y = 0; y < oh; ++y) {
         uint8_t* d = out.scanLine(y);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 #include <new>
 
 #include "paths.h"
@@ -36,12 +38,59 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
     char chunk[64 * 1024];
     for (;;) {
         size_t read = 0;
-        if (Failed(stream->Read(chunk, sizeof chunk, &read))) return false;
+        const qsizetype used = bytes->size(), room = bytes->capacity() - used;
+        if (room > 0) {
+            // Straight into the array's spare room: for a stream that told its size, all of it in one read.
+            bytes->resize(used + room);
+            const HRESULT result = stream->Read(bytes->data() + used, static_cast<size_t>(room), &read);
+            bytes->resize(used + static_cast<qsizetype>(read));
+            if (Failed(result)) return false;
+        } else {
+            if (Failed(stream->Read(chunk, sizeof chunk, &read))) return false;
+            bytes->append(chunk, static_cast<qsizetype>(read));
+        }
         if (read == 0) return true;
-        if (bytes->size() + static_cast<qsizetype>(read) > kMaxStreamBytes) return false;
-        bytes->append(chunk, static_cast<qsizetype>(read));
+        if (bytes->size() > kMaxStreamBytes) return false;
     }
 }
+
+// Pictures drawn into others (watermarks, frames, backgrounds) are the same few files for every
+// picture of an album: the last few decoded are kept with the bytes they came from, so a file is
+// decoded once for as long as its content stays the same. Large ones are not kept.
+class RecentPictureFiles {
+public:
+    static RecentPictureFiles& Instance() {
+        static auto* recent = new RecentPictureFiles();  // outlives every image, even static ones
+        return *recent;
+    }
+
+    QImage Find(const std::string& path, const QByteArray& bytes) {
+        std::lock_guard guard(lock_);
+        for (const Entry& entry : entries_)
+            if (entry.path == path && entry.bytes == bytes) return entry.picture;
+        return QImage();
+    }
+
+    void Keep(const std::string& path, const QByteArray& bytes, const QImage& picture) {
+        if (static_cast<int64_t>(picture.width()) * picture.height() > kMaxKeptPixels) return;
+        std::lock_guard guard(lock_);
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+        entries_.push_front(Entry{path, bytes, picture});
+        if (entries_.size() > kEntries) entries_.pop_back();
+    }
+
+private:
+    static constexpr size_t kEntries = 4;
+    static constexpr int64_t kMaxKeptPixels = 4'000'000;
+
+    struct Entry {
+        std::string path;
+        QByteArray bytes;
+        QImage picture;
+    };
+    std::mutex lock_;
+    std::deque<Entry> entries_;  // the latest first
+};
 
 int Opacity(int transparency) { return (100 - std::clamp(transparency, 0, 100)) * 255 / 100; }
 
@@ -60,14 +109,22 @@ IPlainImage* NewPlainImage() { return new (std::nothrow) PlainImage(); }
 
 QImage LoadPictureFile(const char* path) {
     if (!path || !*path) return QImage();
-    StreamRef stream(OpenFileStream(qv::NormaliseSeparators(path), FileMode::Read));
-    if (!stream) return QImage();
+    const std::string file = qv::NormaliseSeparators(path);
+    QByteArray bytes;
+    {
+        StreamRef stream(OpenFileStream(file, FileMode::Read));
+        if (!stream || !ReadStream(stream.get(), &bytes)) return QImage();
+    }
+    RecentPictureFiles& recent = RecentPictureFiles::Instance();
+    QImage pixels = recent.Find(file, bytes);
+    if (!pixels.isNull()) return pixels;
+    StreamRef stream(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     auto* image = new PlainImage();
-    QImage pixels;
     if (image->Load(stream.get(), nullptr, qv::FileExtension(path).c_str())) {
         if (const QImage* decoded = image->Pixels()) pixels = *decoded;
     }
     image->Release();
+    if (!pixels.isNull()) recent.Keep(file, bytes, pixels);
     return pixels;
 }
 
@@ -185,9 +242,12 @@ bool PlainImage::ResizeCut(int w, int h) {
         const int sw = source->width(), sh = source->height();
         const int cropW = std::clamp(static_cast<int>(std::lround(static_cast<double>(sh) * w / h)), 1, sw);
         const int cropH = std::clamp(static_cast<int>(std::lround(static_cast<double>(sw) * h / w)), 1, sh);
-        const QImage region = cropW == sw && cropH == sh ? *source : source->copy((sw - cropW) / 2, (sh - cropH) / 2, cropW, cropH);
-        if (region.width() == w && region.height() == h) return Replace(region);
-        return Replace(Resample(region, w, h, filter_));
+        const int left = (sw - cropW) / 2, top = (sh - cropH) / 2;
+        if (cropW == w && cropH == h) return (cropW == sw && cropH == sh) || Replace(source->copy(left, top, w, h));
+        // The part is filtered where it lies, its rows keeping the picture's stride, not copied out first.
+        const qsizetype stride = source->bytesPerLine();
+        const QImage part(source->constBits() + top * stride + left * 4, cropW, cropH, stride, QImage::Format_RGBA8888);
+        return Replace(Resample(part, w, h, filter_));
     }, false);
 }
 
@@ -330,7 +390,7 @@ bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoi
         const int position = font.Alignment >= 0 && font.Alignment <= 8 ? font.Alignment : 4;
         const int column = position % 3, row = position / 3;
         const QPoint topLeft(at->X - size.width() * column / 2, at->Y - size.height() * row / 2);
-        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), 255);
+        DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), 255);
         return true;
     }, false);
 }
@@ -344,7 +404,7 @@ bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int t
         const int areaW = pixels_.width() - 2 * margin, areaH = pixels_.height() - 2 * margin;
         const QPoint topLeft(margin + AnchorOffset(areaW, size.width(), font.Alignment, false),
                              margin + AnchorOffset(areaH, size.height(), font.Alignment, true));
-        DrawTextBlock(pixels_, font, line, topLeft, ColourToRgba(colour), Opacity(transparency));
+        DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), Opacity(transparency));
         return true;
     }, false);
 }

@@ -98,7 +98,8 @@ IPlainImage* NewPlainImage();
 // Images alive in this process, for tests that check every image is freed.
 int LivePlainImages();
 
-// A picture file decoded with its own orientation and levels; null when it cannot be read.
+// A picture file decoded with its own orientation and levels; null when it cannot be read. The
+// last few files read are kept decoded, and decoded again only when their content changes.
 QImage LoadPictureFile(const char* path);
 
 }  // namespace pixwright

@@ -11,8 +11,8 @@ enum class Filter { Nearest, Bilinear, Bicubic };
 Filter FilterForMode(int mode);
 
 // src scaled to width x height. Shrinking widens the kernel to the scale; pictures with
-// transparency are filtered premultiplied, so transparent pixels lend no colour. Null when the
-// size is refused.
+// transparency are filtered premultiplied, so transparent pixels lend no colour. src may be a
+// view into a larger bitmap (rows longer than its width). Null when the size is refused.
 QImage Resample(const QImage& src, int width, int height, Filter filter);
 
 }  // namespace pixwright

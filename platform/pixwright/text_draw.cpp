@@ -42,14 +42,13 @@ QSize MeasureText(const PlainFont& font, const QString& text) {
     return metrics.boundingRect(QRect(0, 0, 0, 0), Flags(font), text).size();
 }
 
-void DrawTextBlock(QImage& image, const PlainFont& font, const QString& text, QPoint topLeft, Rgba colour, int opacity) {
+void DrawTextBlock(QImage& image, const PlainFont& font, const QString& text, const QRect& block, Rgba colour, int opacity) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setOpacity(std::clamp(opacity, 0, 255) / 255.0);
     painter.setFont(MakeFont(font));
     painter.setPen(QColor(colour.r, colour.g, colour.b));
-    const QSize size = MeasureText(font, text);
-    painter.drawText(QRect(topLeft, size), Flags(font), text);
+    painter.drawText(block, Flags(font), text);
 }
 
 }  // namespace pixwright

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <QImage>
-#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,7 +15,8 @@ namespace pixwright {
 bool FontsAvailable();
 // The size of the text block (lines broken at "\n").
 QSize MeasureText(const PlainFont& font, const QString& text);
-// Draws the block with its top-left corner at topLeft; lines are aligned by the font's column.
-void DrawTextBlock(QImage& image, const PlainFont& font, const QString& text, QPoint topLeft, Rgba colour, int opacity);
+// Draws the block into block, which has the size MeasureText gave; lines are aligned by the
+// font's column.
+void DrawTextBlock(QImage& image, const PlainFont& font, const QString& text, const QRect& block, Rgba colour, int opacity);
 
 }  // namespace pixwright

@@ -9,7 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "psd_file_builder.h"
+
 namespace pixtest {
+
+StreamRef MemoryStream(const QByteArray& bytes) {
+    return StreamRef(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+}
+
+QByteArray Contents(IStream* stream) {
+    stream->Seek(0, SeekOrigin::Begin, nullptr);
+    std::vector<uint8_t> bytes;
+    ReadAll(stream, bytes);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
 
 QImage MakeBitmap(int width, int height, const std::vector<uint32_t>& pixels) {
     QImage image(width, height, QImage::Format_RGBA8888);
@@ -119,28 +132,13 @@ QByteArray MakeEmf() {
 }
 
 QByteArray MakePsd(int width, int height, uint32_t rgb) {
-    QByteArray out("8BPS");
-    auto big16 = [&out](uint32_t v) {
-        out.append(static_cast<char>((v >> 8) & 0xFF));
-        out.append(static_cast<char>(v & 0xFF));
-    };
-    auto big32 = [&big16](uint32_t v) {
-        big16(v >> 16);
-        big16(v & 0xFFFF);
-    };
-    big16(1);
-    out.append(6, '\0');
-    big16(3);
-    big32(static_cast<uint32_t>(height));
-    big32(static_cast<uint32_t>(width));
-    big16(8);
-    big16(3);  // RGB
-    big32(0);  // colour mode data
-    big32(0);  // image resources
-    big32(0);  // layers
-    big16(0);  // raw
-    for (int shift : {16, 8, 0}) out.append(width * height, static_cast<char>((rgb >> shift) & 0xFF));
-    return out;
+    psdtest::PsdFile file;
+    file.width = static_cast<uint32_t>(width);
+    file.height = static_cast<uint32_t>(height);
+    for (int shift : {16, 8, 0})
+        file.rows.insert(file.rows.end(), static_cast<size_t>(height), psdtest::Bytes(static_cast<size_t>(width), static_cast<uint8_t>(rgb >> shift)));
+    const psdtest::Bytes bytes = psdtest::Serialize(file);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 QByteArray WithTags(const QByteArray& picture, const Tags& tags) {

@@ -1,4 +1,5 @@
-// Pictures made by the tests: small bitmaps, files of every format and their EXIF tags.
+// Pictures made by the tests: small bitmaps, files of every format and their EXIF tags, and the
+// streams that carry them.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "stream.h"
+
 namespace pixtest {
+
+// A memory stream holding the bytes, and everything a stream holds from its start.
+StreamRef MemoryStream(const QByteArray& bytes);
+QByteArray Contents(IStream* stream);
 
 // A bitmap whose pixels are given row by row as 0xRRGGBBAA.
 QImage MakeBitmap(int width, int height, const std::vector<uint32_t>& pixels);

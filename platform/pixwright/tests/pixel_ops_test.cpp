@@ -235,6 +235,22 @@ TEST(FilterTest, BlurSpreadsAndSharpenSteepensAnEdge) {
     EXPECT_EQ(PixelAt(sharpened, 0, 0), 0x404040FFu);
 }
 
+TEST(FilterTest, ShineLightensTheTopUnderItsArcOnly) {
+    QImage image = SolidBitmap(40, 20, 0x404040FF);
+    Shine(image, 100);
+    // Strongest at the top; the arc reaches lower in the middle than at the sides.
+    EXPECT_GT(PixelAt(image, 20, 0) >> 24, 0xA0u);
+    EXPECT_GT(PixelAt(image, 20, 0) >> 24, PixelAt(image, 20, 8) >> 24);
+    EXPECT_GT(PixelAt(image, 20, 10) >> 24, 0x40u);
+    EXPECT_EQ(PixelAt(image, 0, 10), 0x404040FFu);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(PixelAt(image, x, 19), 0x404040FFu) << x;
+    EXPECT_EQ(PixelAt(image, 20, 0) & 0xFF, 0xFFu) << "alpha stays";
+
+    QImage untouched = SolidBitmap(4, 4, 0x404040FF);
+    Shine(untouched, 0);
+    EXPECT_EQ(untouched, SolidBitmap(4, 4, 0x404040FF));
+}
+
 TEST(GeometryTest, RotateAnyHoldsTheWholePictureWithClearCorners) {
     const QImage turned = RotateAny(SolidBitmap(20, 10, 0xFF0000FF), M_PI / 6, Filter::Bilinear);
     EXPECT_EQ(turned.width(), static_cast<int>(std::lround(20 * std::cos(M_PI / 6) + 10 * std::sin(M_PI / 6))));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <exiv2/exiv2.hpp>
+#include <turbojpeg.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +21,7 @@
 using pixtest::ChannelDistance;
 using pixtest::EncodeWithQt;
 using pixtest::MakeBitmap;
+using pixtest::MemoryStream;
 using pixtest::PixelAt;
 using pixtest::SolidBitmap;
 using pixtest::Tags;
@@ -34,10 +37,6 @@ using ImagePtr = std::unique_ptr<IPlainImage, ImageRelease>;
 
 ImagePtr NewImage() { return ImagePtr(NewPlainImage()); }
 
-StreamRef MemoryStream(const QByteArray& bytes) {
-    return StreamRef(CreateMemoryStream(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-}
-
 ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const char* type = "") {
     ImagePtr image = NewImage();
     StreamRef stream = MemoryStream(bytes);
@@ -48,11 +47,7 @@ ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const
 
 QByteArray Saved(IPlainImage* image, const char* type) {
     StreamRef out(CreateMemoryStream());
-    if (!image->Save(out.get(), type)) return QByteArray();
-    out->Seek(0, SeekOrigin::Begin, nullptr);
-    std::vector<uint8_t> bytes;
-    ReadAll(out.get(), bytes);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return image->Save(out.get(), type) ? pixtest::Contents(out.get()) : QByteArray();
 }
 
 // The decoded picture of an image, through the library's own save as PNG.
@@ -303,6 +298,40 @@ TEST(PlainImageTest, JpegScaleStaysAtLeastAtTheRequest) {
         EXPECT_EQ(pixwright::JpegScaleDenominator(4000, 3000, c.minWidth, c.minHeight), c.denominator) << c.minWidth;
 }
 
+// A CMYK JPEG as Photoshop writes it (inverted: 255 is no ink): the left half red, the right
+// half mid grey.
+QByteArray CmykJpeg(int width, int height) {
+    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 128};
+            memcpy(&cmyk[(static_cast<size_t>(y) * width + x) * 4], x < width / 2 ? red : grey, 4);
+        }
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int result = tjCompress2(handle, cmyk.data(), width, width * 4, height, TJPF_CMYK, &buffer, &size, TJSAMP_444, 95, 0);
+    QByteArray bytes = result == 0 ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
+    tjFree(buffer);
+    tjDestroy(handle);
+    return bytes;
+}
+
+TEST(PlainImageTest, CmykJpegsBecomeRgb) {
+    const QByteArray jpeg = CmykJpeg(64, 32);
+    ASSERT_FALSE(jpeg.isEmpty());
+    ImagePtr image = Loaded(jpeg);
+    const QImage picture = Picture(image.get());
+    ASSERT_EQ(picture.size(), QSize(64, 32));
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 8, 16), 0xFF0000FF), 8);
+    EXPECT_LE(ChannelDistance(PixelAt(picture, 56, 16), 0x808080FF), 8);
+    // Shrunk at a reduced DCT scale, the same colours.
+    ASSERT_TRUE(image->ResizeKeepAspect(8, 4, 1));
+    const QImage small = Picture(image.get());
+    EXPECT_LE(ChannelDistance(PixelAt(small, 1, 2), 0xFF0000FF), 8);
+    EXPECT_LE(ChannelDistance(PixelAt(small, 6, 2), 0x808080FF), 8);
+}
+
 TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
     ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
     ASSERT_TRUE(image->ResizeCut(40, 40));
@@ -339,6 +368,32 @@ TEST(PlainImageOperationsTest, ResultSizes) {
         EXPECT_TRUE(c.run(image.get())) << c.name;
         EXPECT_EQ(image->GetWidth(), c.width) << c.name;
         EXPECT_EQ(image->GetHeight(), c.height) << c.name;
+    }
+}
+
+TEST(PlainImageOperationsTest, ResizeCutKeepsTheCentre) {
+    // Three bands, red, green and blue, across or down the picture: the cut keeps the green one,
+    // whether it is filtered afterwards or already has the target's size.
+    constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00FF00FF, kBlue = 0x0000FFFF;
+    struct Case {
+        bool across;
+        int w, h;
+    } cases[] = {{true, 10, 10}, {true, 5, 5}, {true, 4, 8}, {false, 10, 10}, {false, 5, 5}, {false, 8, 4}};
+    for (const Case& c : cases) {
+        const int width = c.across ? 30 : 10, height = c.across ? 10 : 30;
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int band = (c.across ? x : y) / 10;
+                pixels.push_back(band == 0 ? kRed : band == 1 ? kGreen : kBlue);
+            }
+        ImagePtr image = Loaded(EncodeWithQt(MakeBitmap(width, height, pixels), "png"));
+        ASSERT_TRUE(image->ResizeCut(c.w, c.h));
+        const QImage picture = Picture(image.get());
+        ASSERT_EQ(picture.size(), QSize(c.w, c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                EXPECT_EQ(PixelAt(picture, x, y), kGreen) << c.across << " " << c.w << "x" << c.h << " at " << x << "," << y;
     }
 }
 
@@ -415,6 +470,28 @@ TEST(PlainImageOperationsTest, PicturesAreDrawnWhereTheirPositionSays) {
     EXPECT_EQ(image->GetWidth(), 30);
     EXPECT_EQ(image->GetHeight(), 28);
     EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0), 0xFFFFFFFFu);
+}
+
+TEST(PlainImageOperationsTest, APictureDrawnIntoManyIsDecodedOnceUntilItChanges) {
+    qvtest::TempFolder folder;
+    const std::string stamp = folder / "stamp.png";
+    qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "png").toStdString());
+    ImagePtr first = NewImage(), second = NewImage();
+    ASSERT_TRUE(first->CreateFilled(20, 20, 0));
+    ASSERT_TRUE(second->CreateFilled(20, 20, 0));
+    const int before = pixwright::PictureDecodes();
+    ASSERT_TRUE(first->AddWatermark(stamp.c_str(), 0, 0));
+    ASSERT_TRUE(second->AddImage(stamp.c_str(), 0, 0, 8, 1, 0));
+    ASSERT_TRUE(second->ImageBorder(stamp.c_str(), 2, 2));
+    EXPECT_EQ(pixwright::PictureDecodes() - before, 1);
+    EXPECT_EQ(PixelAt(Picture(first.get()), 3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(PixelAt(Picture(second.get()), 21, 21), 0xFFFFFFFFu);
+
+    // Another picture under the same name is read again.
+    qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(6, 6, 0xFF0000FF), "png").toStdString());
+    ASSERT_TRUE(first->AddWatermark(stamp.c_str(), 0, 0));
+    EXPECT_EQ(pixwright::PictureDecodes() - before, 2);
+    EXPECT_EQ(PixelAt(Picture(first.get()), 5, 5), 0xFF0000FFu);
 }
 
 TEST(PlainImageOperationsTest, BitBlitDrawsAnotherImage) {
