@@ -10,14 +10,15 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
+#include "codecs.h"
 #include "graphic_processor.h"
+#include "pending_picture.h"
 
 namespace {
 
@@ -113,11 +114,8 @@ void BM_QtBaseline(benchmark::State& state, int photoIndex) {
 
 // The library's rule: the smallest DCT scale that still covers the fitted size.
 int ScaleFor(const Photo& photo, int side) {
-    const double fit = std::min(static_cast<double>(side) / photo.width, static_cast<double>(side) / photo.height);
-    const int w = static_cast<int>(std::lround(photo.width * fit)), h = static_cast<int>(std::lround(photo.height * fit));
-    for (int d : {8, 4, 2})
-        if ((photo.width + d - 1) / d >= w && (photo.height + d - 1) / d >= h) return d;
-    return 1;
+    const PlainSize fitted = pixwright::FitSize({photo.width, photo.height}, side, side);
+    return pixwright::JpegScaleDenominator(photo.width, photo.height, fitted.Width, fitted.Height);
 }
 
 void DecodeAtScale(tjhandle handle, const Photo& photo, int denominator, std::vector<uint8_t>& pixels) {

@@ -37,14 +37,8 @@ constexpr const char* kThumbnailSuffix = ".jpg";
 // Pictures are shrunk to this before they are drawn into a project's icon.
 constexpr int kIconSourceSize = 512;
 
-std::string Formatted(const char* pattern, std::string_view argument) {
-    std::string text = pattern;
-    qv::ReplaceAll(text, "%s", argument);
-    return text;
-}
-
 bool Confirmed(const char* question, std::string_view argument) {
-    return UserPrompt().Ask(Formatted(question, argument), PromptButtons::YesNo, PromptIcon::Question) ==
+    return UserPrompt().Ask(qv::FillPlaceholder(question, argument), PromptButtons::YesNo, PromptIcon::Question) ==
            PromptAnswer::Yes;
 }
 
@@ -388,7 +382,7 @@ bool CQuiveraImpl::FindMissingImage(const std::string&, const std::string&, std:
             }
         }
         if (!interactive) return true;
-        PromptAnswer answer = UserPrompt().Ask(Formatted(kMissingPictureQuestion, name), PromptButtons::YesNoCancel,
+        PromptAnswer answer = UserPrompt().Ask(qv::FillPlaceholder(kMissingPictureQuestion, name), PromptButtons::YesNoCancel,
                                                PromptIcon::Question);
         if (answer == PromptAnswer::Cancel) return false;
         if (answer != PromptAnswer::Yes) return true;

@@ -106,7 +106,7 @@ bool IsModuleFileName(std::string_view name) {
 PluginVersion ParsePluginVersion(std::string_view text) {
     // Where "%d" stops: blanks, a sign, then at least one digit.
     size_t end = 0;
-    while (end < text.size() && (text[end] == ' ' || (text[end] >= '\t' && text[end] <= '\r'))) ++end;
+    while (end < text.size() && AsciiIsSpace(text[end])) ++end;
     if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
     size_t digits = end;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
