@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_order.h"
+
 namespace {
 
 constexpr size_t kPointSizeOffset = 16;
@@ -13,16 +15,8 @@ constexpr size_t kSizeMaxOffset = 56;
 constexpr size_t kLogFontOffset = 60;
 constexpr size_t kFaceNameOffset = 88;
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(ReadU32(p));
-}
-
-void WriteU32(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+    return static_cast<int32_t>(qv::ReadLittle32(p));
 }
 
 }  // namespace
@@ -30,8 +24,8 @@ void WriteU32(uint8_t* p, uint32_t value) {
 QVFontBlock QVFontBlock::FromBinary(const uint8_t (&bytes)[kBinarySize]) {
     QVFontBlock block;
     block.iPointSize = ReadI32(bytes + kPointSizeOffset);
-    block.Flags = ReadU32(bytes + kFlagsOffset);
-    block.rgbColors = ReadU32(bytes + kColorOffset);
+    block.Flags = qv::ReadLittle32(bytes + kFlagsOffset);
+    block.rgbColors = qv::ReadLittle32(bytes + kColorOffset);
     block.nSizeMin = ReadI32(bytes + kSizeMinOffset);
     block.nSizeMax = ReadI32(bytes + kSizeMaxOffset);
     const uint8_t* lf = bytes + kLogFontOffset;
@@ -56,18 +50,18 @@ QVFontBlock QVFontBlock::FromBinary(const uint8_t (&bytes)[kBinarySize]) {
 std::array<uint8_t, QVFontBlock::kBinarySize> QVFontBlock::ToBinary() const {
     std::array<uint8_t, kBinarySize> bytes{};
     uint8_t* p = bytes.data();
-    WriteU32(p, 60);  // the dialog record's structure size
-    WriteU32(p + kPointSizeOffset, static_cast<uint32_t>(iPointSize));
-    WriteU32(p + kFlagsOffset, Flags);
-    WriteU32(p + kColorOffset, rgbColors);
-    WriteU32(p + kSizeMinOffset, static_cast<uint32_t>(nSizeMin));
-    WriteU32(p + kSizeMaxOffset, static_cast<uint32_t>(nSizeMax));
+    qv::WriteLittle32(p, 60);  // the dialog record's structure size
+    qv::WriteLittle32(p + kPointSizeOffset, static_cast<uint32_t>(iPointSize));
+    qv::WriteLittle32(p + kFlagsOffset, Flags);
+    qv::WriteLittle32(p + kColorOffset, rgbColors);
+    qv::WriteLittle32(p + kSizeMinOffset, static_cast<uint32_t>(nSizeMin));
+    qv::WriteLittle32(p + kSizeMaxOffset, static_cast<uint32_t>(nSizeMax));
     uint8_t* lf = p + kLogFontOffset;
-    WriteU32(lf, static_cast<uint32_t>(lfHeight));
-    WriteU32(lf + 4, static_cast<uint32_t>(lfWidth));
-    WriteU32(lf + 8, static_cast<uint32_t>(lfEscapement));
-    WriteU32(lf + 12, static_cast<uint32_t>(lfOrientation));
-    WriteU32(lf + 16, static_cast<uint32_t>(lfWeight));
+    qv::WriteLittle32(lf, static_cast<uint32_t>(lfHeight));
+    qv::WriteLittle32(lf + 4, static_cast<uint32_t>(lfWidth));
+    qv::WriteLittle32(lf + 8, static_cast<uint32_t>(lfEscapement));
+    qv::WriteLittle32(lf + 12, static_cast<uint32_t>(lfOrientation));
+    qv::WriteLittle32(lf + 16, static_cast<uint32_t>(lfWeight));
     lf[20] = lfItalic;
     lf[21] = lfUnderline;
     lf[22] = lfStrikeOut;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "result_codes.h"
+#include "byte_order.h"
 #include "text.h"
 
 namespace qv {
@@ -21,10 +22,6 @@ constexpr uint32_t kPixelThumbnail = 215145;
 constexpr size_t kBitmapInfoSize = 44;
 constexpr size_t kBitmapPixelBytes = 43202;
 constexpr size_t kPlainValueSize = 260;
-
-uint32_t U32At(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Cuts one trailing newline, as written by either line convention.
 void CutNewline(std::string& text) {
@@ -54,7 +51,7 @@ public:
     bool U32(uint32_t* value) {
         uint8_t bytes[4];
         if (!Bytes(bytes, sizeof bytes)) return false;
-        *value = U32At(bytes);
+        *value = ReadLittle32(bytes);
         return true;
     }
 
@@ -77,7 +74,7 @@ public:
         uint8_t bytes[4];
         uint64_t start = position_;
         if (!Bytes(bytes, sizeof bytes)) return false;
-        if (U32At(bytes) == kLineTag) return true;
+        if (ReadLittle32(bytes) == kLineTag) return true;
         BackTo(start);
         return false;
     }
@@ -152,7 +149,7 @@ int ReadValue(Reader& reader, const QVParamInfo& param, int version, QVParamValu
     }
     uint8_t plain[kPlainValueSize];
     if (!reader.Bytes(plain, sizeof plain)) return QV_E_READ_FILE;
-    value->Number = static_cast<int32_t>(U32At(plain));
+    value->Number = static_cast<int32_t>(ReadLittle32(plain));
     const void* end = memchr(plain, '\0', sizeof plain);
     if (end) {
         std::string_view text(reinterpret_cast<const char*>(plain), static_cast<const uint8_t*>(end) - plain);
@@ -193,12 +190,12 @@ int ReadPicture(Reader& reader, int version, ProjectPicture* picture) {
 // A 24- or 32-bit uncompressed bitmap whose rows fit in the bytes given; otherwise none.
 LegacyThumbnail DecodeBitmap(const uint8_t* info, const uint8_t* pixels, size_t size) {
     LegacyThumbnail thumbnail;
-    int32_t width = static_cast<int32_t>(U32At(info + 4));
-    int32_t height = static_cast<int32_t>(U32At(info + 8));
-    uint16_t planes = static_cast<uint16_t>(info[12] | info[13] << 8);
-    uint16_t bits = static_cast<uint16_t>(info[14] | info[15] << 8);
-    uint32_t compression = U32At(info + 16);
-    if (U32At(info) != 40 || planes != 1 || compression != 0 || (bits != 24 && bits != 32)) return thumbnail;
+    int32_t width = static_cast<int32_t>(ReadLittle32(info + 4));
+    int32_t height = static_cast<int32_t>(ReadLittle32(info + 8));
+    uint16_t planes = ReadLittle16(info + 12);
+    uint16_t bits = ReadLittle16(info + 14);
+    uint32_t compression = ReadLittle32(info + 16);
+    if (ReadLittle32(info) != 40 || planes != 1 || compression != 0 || (bits != 24 && bits != 32)) return thumbnail;
     if (width <= 0 || height == 0 || height == INT32_MIN) return thumbnail;
     uint64_t rows = static_cast<uint64_t>(height < 0 ? -int64_t(height) : height);
     uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
@@ -232,7 +229,7 @@ int ReadThumbnail(Reader& reader, LegacyThumbnail* thumbnail) {
         thumbnail->Width = static_cast<int>(width);
         thumbnail->Height = static_cast<int>(height);
         thumbnail->Pixels.resize(raw.size() / 4);
-        for (size_t i = 0; i < thumbnail->Pixels.size(); ++i) thumbnail->Pixels[i] = U32At(raw.data() + i * 4);
+        for (size_t i = 0; i < thumbnail->Pixels.size(); ++i) thumbnail->Pixels[i] = ReadLittle32(raw.data() + i * 4);
         return QV_OK;
     }
     // The marker was the first field of a bitmap information block.
@@ -252,10 +249,10 @@ int ReadLegacyProject(IStream* file, LegacyProject* project) {
 
     uint8_t header[kHeaderSize];
     if (!reader.Bytes(header, sizeof header)) return QV_E_CORRUPTED;
-    uint32_t version = U32At(header + 8);
-    if ((U32At(header + 4) & 0xFFFF) != kHeaderSize || version > kNewestVersion) return QV_E_CORRUPTED;
+    uint32_t version = ReadLittle32(header + 8);
+    if ((ReadLittle32(header + 4) & 0xFFFF) != kHeaderSize || version > kNewestVersion) return QV_E_CORRUPTED;
     project->Version = static_cast<int>(version);
-    project->PictureCount = static_cast<int>(std::min<uint32_t>(U32At(header + 16), INT_MAX));
+    project->PictureCount = static_cast<int>(std::min<uint32_t>(ReadLittle32(header + 16), INT_MAX));
 
     uint8_t flags[2];
     uint32_t unused = 0;

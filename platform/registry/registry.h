@@ -42,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_order.h"
 #include "export.h"
 
 struct HiveKeyHandle;
@@ -140,12 +141,13 @@ QV_EXPORT LSTATUS RegSetString(HKEY key, std::string_view name, std::string_view
 QV_EXPORT LSTATUS RegSetDword(HKEY key, std::string_view name, uint32_t value);
 // The four little-endian bytes of a REG_DWORD, and back (false unless there are exactly four).
 inline std::array<uint8_t, 4> RegDwordBytes(uint32_t value) {
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
+    std::array<uint8_t, 4> bytes;
+    qv::WriteLittle32(bytes.data(), value);
+    return bytes;
 }
 inline bool RegDwordFromBytes(const std::vector<uint8_t>& data, uint32_t* value) {
     if (data.size() != 4) return false;
-    *value = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<uint32_t>(data[3]) << 24);
+    *value = qv::ReadLittle32(data.data());
     return true;
 }
 // The text of value bytes: everything before the first NUL.

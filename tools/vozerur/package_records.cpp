@@ -4,27 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_order.h"
 #include "paths.h"
 #include "text.h"
 
 namespace qv {
 
 namespace {
-
-void PutU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void PutU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint32_t GetU32(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-uint16_t GetU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
 bool PutText(uint8_t* at, std::string_view text) {
     if (text.size() >= kThemePackageTextField || text.find('\0') != std::string_view::npos) return false;
@@ -45,38 +31,38 @@ int16_t Clamp16(int value) { return static_cast<int16_t>(std::clamp(value, INT16
 
 std::optional<HeaderBytes> EncodeHeader(const ThemePackageHeader& header) {
     HeaderBytes bytes{};
-    PutU32(&bytes[0], header.HeaderSize);
-    PutU32(&bytes[4], header.Format);
+    WriteLittle32(&bytes[0], header.HeaderSize);
+    WriteLittle32(&bytes[4], header.Format);
     if (!PutText(&bytes[8], header.Name) || !PutText(&bytes[72], header.PluginName) ||
         !PutText(&bytes[136], header.Description)) {
         return std::nullopt;
     }
-    PutU16(&bytes[200], static_cast<uint16_t>(header.Major));
-    PutU16(&bytes[202], static_cast<uint16_t>(header.Minor));
+    WriteLittle16(&bytes[200], static_cast<uint16_t>(header.Major));
+    WriteLittle16(&bytes[202], static_cast<uint16_t>(header.Minor));
     return bytes;
 }
 
 std::optional<EntryBytes> EncodeEntry(const ThemePackageEntry& entry) {
     EntryBytes bytes{};
-    PutU32(&bytes[0], entry.Size);
+    WriteLittle32(&bytes[0], entry.Size);
     if (!PutText(&bytes[4], entry.Name)) return std::nullopt;
     return bytes;
 }
 
 ThemePackageHeader DecodeHeader(const HeaderBytes& bytes) {
     ThemePackageHeader header;
-    header.HeaderSize = GetU32(&bytes[0]);
-    header.Format = GetU32(&bytes[4]);
+    header.HeaderSize = ReadLittle32(&bytes[0]);
+    header.Format = ReadLittle32(&bytes[4]);
     header.Name = GetText(&bytes[8]);
     header.PluginName = GetText(&bytes[72]);
     header.Description = GetText(&bytes[136]);
-    header.Major = static_cast<int16_t>(GetU16(&bytes[200]));
-    header.Minor = static_cast<int16_t>(GetU16(&bytes[202]));
+    header.Major = static_cast<int16_t>(ReadLittle16(&bytes[200]));
+    header.Minor = static_cast<int16_t>(ReadLittle16(&bytes[202]));
     return header;
 }
 
 ThemePackageEntry DecodeEntry(const EntryBytes& bytes) {
-    return ThemePackageEntry{GetU32(&bytes[0]), GetText(&bytes[4])};
+    return ThemePackageEntry{ReadLittle32(&bytes[0]), GetText(&bytes[4])};
 }
 
 CopyResult CopyBytes(IStream* from, IStream* to, uint64_t size) {
