@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
-#include "qv_string.h"
 #include "text.h"
 
 namespace qv::tmpl {
@@ -266,8 +266,8 @@ std::string EvaluateExpressionText(std::string_view expression) {
     return std::string(digits, end);
 }
 
-bool EvaluateExpressionBlocks(qv_string& text) {
-    std::string_view input = text.view();
+bool EvaluateExpressionBlocks(std::string& text) {
+    std::string_view input = text;
     if (input.find(kBlockBegin) == std::string_view::npos) return false;
     // One scan gives what evaluating, again and again, the block between the first ")?#" and
     // the last "#?(" before it gives: a result never forms a "#?(" with its neighbours, and one
@@ -296,7 +296,7 @@ bool EvaluateExpressionBlocks(qv_string& text) {
     }
     if (!replaced) return false;
     if (at < input.size()) result += input.substr(at + 1);
-    text = result;
+    text = std::move(result);
     return true;
 }
 

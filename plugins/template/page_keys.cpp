@@ -89,14 +89,7 @@ CKeyPass::CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInf
     }
 }
 
-bool CKeyPass::Apply(qv_string& text) {
-    std::string value = text.str();
-    if (!SubstituteKeys(value)) return false;
-    text = value;
-    return true;
-}
-
-bool CKeyPass::SubstituteKeys(std::string& text) const {
+bool CKeyPass::Apply(std::string& text) {
     if (!HoldsTwoHashes(text)) return false;
     bool replaced = false;
     for (int round = 0; round < kMaxSubstitutionRounds && SubstituteRound(text); ++round) replaced = true;

@@ -201,14 +201,7 @@ void CVariablePass::ReleaseLoadedPicture() {
     loadedIndex_ = -1;
 }
 
-bool CVariablePass::Apply(qv_string& text) {
-    std::string value = text.str();
-    if (!SubstituteVariables(value)) return false;
-    text = value;
-    return true;
-}
-
-bool CVariablePass::SubstituteVariables(std::string& text) {
+bool CVariablePass::Apply(std::string& text) {
     size_t first = text.find('#');
     if (first == std::string::npos || first == text.rfind('#')) return false;
     bool replaced = false;
