@@ -220,10 +220,6 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 int CExpression::SetExpression(std::string_view text) {
@@ -279,11 +275,11 @@ bool EvaluateExpressionBlocks(std::string& text) {
     size_t at = 0;
     for (; at < input.size(); ++at) {
         result += input[at];
-        if (EndsWith(result, kBlockBegin)) {
+        if (result.ends_with(kBlockBegin)) {
             starts.push_back(result.size() - kBlockBegin.size());
             continue;
         }
-        if (!EndsWith(result, kBlockEnd)) continue;
+        if (!result.ends_with(kBlockEnd)) continue;
         if (starts.empty()) break;  // an end without a start stops the pass
         size_t start = starts.back();
         starts.pop_back();

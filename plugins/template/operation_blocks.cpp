@@ -67,7 +67,7 @@ public:
                 if (token.Text == ")") Close();
             } else if (token.Quoted) {
                 Bind(UnescapeQuoted(token.Text));
-            } else if (token.Text.rfind("IMG", 0) == 0 || IsNumberText(token.Text, true)) {
+            } else if (token.Text.starts_with("IMG") || IsNumberText(token.Text, true)) {
                 Bind(token.Text);
             } else {
                 BeginCall(token.Text, next);

@@ -44,10 +44,6 @@ constexpr ExifRow kExifTable[] = {
     {"flash", 0x9209}, {"aperture", 0x9202}, {"custom", 0},
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -158,10 +154,10 @@ int VariableVocabulary::ClassifyVariable(std::string_view variable, int* number)
     *number = ParseImageNumber(variable);
     std::string upper = AsciiToUpper(variable);
     for (const WordClass& word : kWordClasses) {
-        if (StartsWith(upper, word.Word)) return word.Class;
+        if (upper.starts_with(word.Word)) return word.Class;
     }
     for (const std::string& page : pageNames_) {
-        if (StartsWith(upper, page)) return kPageFile;
+        if (upper.starts_with(page)) return kPageFile;
     }
     return kNotVariable;
 }
