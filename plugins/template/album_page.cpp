@@ -24,16 +24,6 @@ std::string Utf16PageBytes(std::string text) {
     return bytes;
 }
 
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-    StreamRef out(OpenFileStream(path, FileMode::Create));
-    if (!out) return false;
-    if (Failed(out->Write(bytes.data(), bytes.size(), nullptr))) {
-        DiscardFileStream(out.get());
-        return false;
-    }
-    return Succeeded(out->Commit());
-}
-
 }  // namespace
 
 std::string PageBaseName(const TemplatePage& page) {
@@ -50,16 +40,20 @@ bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera&
     std::optional<std::string> confined = ConfinedName(name);
     if (!confined) return false;
     qv_string albumName(confined->c_str());
-    // The host makes the album folder on the way.
-    if (IStream* created = host.CreateOutputStream(albumName)) created->Release();
+    // The host makes the album folder on the way; the page is written through its stream.
+    StreamRef out(host.CreateOutputStream(albumName));
     const qv_string* path = host.GetOutputPath(albumName);
     if (!path) return false;
-    const std::string fullPath = path->str();
-    log.Line("Page processed: " + fullPath);
-    if (!flavour.Utf16XmlPages || !AsciiEqualsNoCase(FileExtension(*confined), "xml")) return page.SaveFile(fullPath);
+    log.Line("Page processed: " + path->str());
+    if (!out) return false;
     std::string text;
     page.StreamOut(&text);
-    return WriteFileBytes(fullPath, Utf16PageBytes(std::move(text)));
+    if (flavour.Utf16XmlPages && AsciiEqualsNoCase(FileExtension(*confined), "xml")) text = Utf16PageBytes(std::move(text));
+    if (Failed(out->Write(text.data(), text.size(), nullptr))) {
+        DiscardFileStream(out.get());
+        return false;
+    }
+    return Succeeded(out->Commit());
 }
 
 }  // namespace qv::tmpl

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
 
-#include "qv_string.h"
 #include "text.h"
 
 namespace qv::tmpl {
@@ -220,10 +220,6 @@ int TruncateToInt(double value) {
     return static_cast<int>(value);
 }
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 int CExpression::SetExpression(std::string_view text) {
@@ -266,8 +262,8 @@ std::string EvaluateExpressionText(std::string_view expression) {
     return std::string(digits, end);
 }
 
-bool EvaluateExpressionBlocks(qv_string& text) {
-    std::string_view input = text.view();
+bool EvaluateExpressionBlocks(std::string& text) {
+    std::string_view input = text;
     if (input.find(kBlockBegin) == std::string_view::npos) return false;
     // One scan gives what evaluating, again and again, the block between the first ")?#" and
     // the last "#?(" before it gives: a result never forms a "#?(" with its neighbours, and one
@@ -279,11 +275,11 @@ bool EvaluateExpressionBlocks(qv_string& text) {
     size_t at = 0;
     for (; at < input.size(); ++at) {
         result += input[at];
-        if (EndsWith(result, kBlockBegin)) {
+        if (result.ends_with(kBlockBegin)) {
             starts.push_back(result.size() - kBlockBegin.size());
             continue;
         }
-        if (!EndsWith(result, kBlockEnd)) continue;
+        if (!result.ends_with(kBlockEnd)) continue;
         if (starts.empty()) break;  // an end without a start stops the pass
         size_t start = starts.back();
         starts.pop_back();
@@ -296,7 +292,7 @@ bool EvaluateExpressionBlocks(qv_string& text) {
     }
     if (!replaced) return false;
     if (at < input.size()) result += input.substr(at + 1);
-    text = result;
+    text = std::move(result);
     return true;
 }
 

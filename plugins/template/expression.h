@@ -18,8 +18,6 @@
 #include <string_view>
 #include <vector>
 
-class qv_string;
-
 namespace qv::tmpl {
 
 // The code of one evaluation; when several operations fail, the last one's code counts.
@@ -68,6 +66,6 @@ std::string EvaluateExpressionText(std::string_view expression);
 // first ")?#" and the last "#?(" before it (so nested blocks go from the inside out) and puts
 // the result in place of the block. Stops at a ")?#" without a "#?(" before it. True when a
 // block was replaced.
-bool EvaluateExpressionBlocks(qv_string& text);
+bool EvaluateExpressionBlocks(std::string& text);
 
 }  // namespace qv::tmpl

@@ -7,7 +7,6 @@
 #include "param_text.h"
 #include "picture_jobs.h"
 #include "plugin_exception.h"
-#include "qv_string.h"
 #include "template_files.h"
 #include "template_page.h"
 #include "text.h"
@@ -21,7 +20,7 @@ namespace {
 
 class CExpressionPass final : public ITextPass {
 public:
-    bool Apply(qv_string& text) override { return EvaluateExpressionBlocks(text); }
+    bool Apply(std::string& text) override { return EvaluateExpressionBlocks(text); }
 };
 
 qv_vector<QVImageInfo> AlbumPictures(IQuivera* host) {

@@ -67,7 +67,7 @@ public:
                 if (token.Text == ")") Close();
             } else if (token.Quoted) {
                 Bind(UnescapeQuoted(token.Text));
-            } else if (token.Text.rfind("IMG", 0) == 0 || IsNumberText(token.Text, true)) {
+            } else if (token.Text.starts_with("IMG") || IsNumberText(token.Text, true)) {
                 Bind(token.Text);
             } else {
                 BeginCall(token.Text, next);
@@ -218,14 +218,7 @@ bool MakeOutputImageName(CPixwright& cursor, std::string_view pattern, std::stri
 CImageCommandPass::CImageCommandPass(GenerationContext& context)
     : context_(context), processor_(context.Host().GetGraphicProcessor()) {}
 
-bool CImageCommandPass::Apply(qv_string& text) {
-    std::string value = text.str();
-    if (!ProcessImageCommand(value)) return false;
-    text = value.c_str();
-    return true;
-}
-
-bool CImageCommandPass::ProcessImageCommand(std::string& text) {
+bool CImageCommandPass::Apply(std::string& text) {
     bool replaced = false;
     while (ReplaceFirstBlock(text)) replaced = true;
     return replaced;

@@ -47,10 +47,9 @@ class CImageCommandPass final : public ITextPass {
 public:
     explicit CImageCommandPass(GenerationContext& context);
 
-    bool Apply(qv_string& text) override;
     // Replaces the text's blocks one after the other and queues their jobs; true when at least
     // the first was replaced.
-    bool ProcessImageCommand(std::string& text);
+    bool Apply(std::string& text) override;
 
 private:
     bool ReplaceFirstBlock(std::string& text);

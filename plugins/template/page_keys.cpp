@@ -89,35 +89,33 @@ CKeyPass::CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInf
     }
 }
 
-bool CKeyPass::Apply(qv_string& text) {
-    std::string value = text.str();
-    if (!SubstituteKeys(value)) return false;
-    text = value;
-    return true;
-}
-
-bool CKeyPass::SubstituteKeys(std::string& text) const {
-    if (!HoldsTwoHashes(text)) return false;
+bool CKeyPass::Apply(std::string& text) {
     bool replaced = false;
     for (int round = 0; round < kMaxSubstitutionRounds && SubstituteRound(text); ++round) replaced = true;
     return replaced;
 }
 
 bool CKeyPass::SubstituteRound(std::string& text) const {
+    // Keys are looked for only while the text holds two "#"; it changes only where a key was
+    // replaced, so that is where it is looked at again.
+    if (!HoldsTwoHashes(text)) return false;
     bool replaced = false;
     for (const Entry& entry : entries_) {
-        if (!HoldsTwoHashes(text)) break;
         // Replacing the first occurrence until none is left: an occurrence that a replacement
         // makes can start at most a key's length before it, so the search resumes there. A
         // value that holds its key would make its key again forever; the search resumes after it.
+        bool entryReplaced = false;
         size_t budget = 2 * text.size() + 16;
         for (size_t at = text.find(entry.Key); at != std::string::npos && budget > 0; --budget) {
             if (text.size() - entry.Key.size() + entry.Value.size() > kMaxTextSize) break;
             text.replace(at, entry.Key.size(), entry.Value);
-            replaced = true;
+            entryReplaced = true;
             size_t resume = entry.HoldsItsKey ? at + entry.Value.size() : at - std::min(at, entry.Key.size() - 1);
             at = text.find(entry.Key, resume);
         }
+        if (!entryReplaced) continue;
+        replaced = true;
+        if (!HoldsTwoHashes(text)) break;
     }
     return replaced;
 }

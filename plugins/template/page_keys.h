@@ -37,9 +37,7 @@ public:
     // Each key's text is worked out once: the values stay the same for the whole run.
     CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInfo>& params, const PluginFlavour& flavour);
 
-    bool Apply(qv_string& text) override;
-    // The pass on a standard string.
-    bool SubstituteKeys(std::string& text) const;
+    bool Apply(std::string& text) override;
 
 private:
     struct Entry {

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "qv_string.h"
 #include "text.h"
 
 namespace qv::tmpl {
@@ -60,12 +59,10 @@ void CPageWalk::AddElementRule(std::unique_ptr<IElementRule> rule) {
 
 bool CPageWalk::ApplyPasses(std::string& text) {
     if (passes_.empty() || text.find('#') == std::string::npos) return false;
-    qv_string value(text.c_str());
     bool changed = false;
     for (const std::unique_ptr<ITextPass>& pass : passes_) {
-        if (pass->Apply(value)) changed = true;
+        if (pass->Apply(text)) changed = true;
     }
-    if (changed) text = value.str();
     return changed;
 }
 

@@ -13,8 +13,6 @@
 
 #include "xml_document.h"
 
-class qv_string;
-
 namespace qv::tmpl {
 
 // A pass whose values may hold what it replaces (a key in a parameter's value, a variable in a
@@ -26,8 +24,8 @@ constexpr int kMaxSubstitutionRounds = 4;
 class ITextPass {
 public:
     virtual ~ITextPass() = default;
-    // True when the text changed.
-    virtual bool Apply(qv_string& text) = 0;
+    // True when the text changed; the text stays as it was otherwise.
+    virtual bool Apply(std::string& text) = 0;
 };
 
 // The elements the template language knows, by the code of their name.

@@ -170,16 +170,12 @@ std::string CTemplateInstaller::DescriptionPath(int templateId) const {
     return JoinPath(folder, TemplateValue(templateId, "InfoFile"));
 }
 
-std::vector<TemplatePage> CTemplateInstaller::ReadPages(int templateId) {
-    lastTemplateId_ = templateId;
-    lastDescriptionPath_ = DescriptionPath(templateId);
-    return Guarded(std::vector<TemplatePage>(), [&] { return TemplateDescription(lastDescriptionPath_).Pages(); });
+std::vector<TemplatePage> CTemplateInstaller::ReadPages(int templateId) const {
+    return Guarded(std::vector<TemplatePage>(), [&] { return TemplateDescription(DescriptionPath(templateId)).Pages(); });
 }
 
-std::vector<HTMLQVParamInfo> CTemplateInstaller::ReadParams(int templateId) {
-    lastTemplateId_ = templateId;
-    lastDescriptionPath_ = DescriptionPath(templateId);
-    return Guarded(std::vector<HTMLQVParamInfo>(), [&] { return TemplateDescription(lastDescriptionPath_).Params(); });
+std::vector<HTMLQVParamInfo> CTemplateInstaller::ReadParams(int templateId) const {
+    return Guarded(std::vector<HTMLQVParamInfo>(), [&] { return TemplateDescription(DescriptionPath(templateId)).Params(); });
 }
 
 bool CTemplateInstaller::CheckPluginVersion(std::string_view versionText) {

@@ -45,12 +45,9 @@ public:
     // The template's info.td: its folder joined with InfoFile; "" without a folder.
     std::string DescriptionPath(int templateId) const;
 
-    // The template's pages and parameters, read afresh from its info.td. Both remember the
-    // template and its description path (LastTemplateId, LastDescriptionPath).
-    std::vector<TemplatePage> ReadPages(int templateId);
-    std::vector<HTMLQVParamInfo> ReadParams(int templateId);
-    int LastTemplateId() const { return lastTemplateId_; }
-    const std::string& LastDescriptionPath() const { return lastDescriptionPath_; }
+    // The template's pages and parameters, read afresh from its info.td.
+    std::vector<TemplatePage> ReadPages(int templateId) const;
+    std::vector<HTMLQVParamInfo> ReadParams(int templateId) const;
 
     // Installs from a template folder or its description file; see the .cpp for the codes.
     int InstallFromInfoFile(const std::string& path);
@@ -77,8 +74,6 @@ private:
     const PluginFlavour& flavour_;
     bool silent_;
     std::unique_ptr<CReg> reg_;
-    int lastTemplateId_ = -1;
-    std::string lastDescriptionPath_;
 };
 
 }  // namespace qv::tmpl

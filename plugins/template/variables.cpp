@@ -44,10 +44,6 @@ constexpr ExifRow kExifTable[] = {
     {"flash", 0x9209}, {"aperture", 0x9202}, {"custom", 0},
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -158,10 +154,10 @@ int VariableVocabulary::ClassifyVariable(std::string_view variable, int* number)
     *number = ParseImageNumber(variable);
     std::string upper = AsciiToUpper(variable);
     for (const WordClass& word : kWordClasses) {
-        if (StartsWith(upper, word.Word)) return word.Class;
+        if (upper.starts_with(word.Word)) return word.Class;
     }
     for (const std::string& page : pageNames_) {
-        if (StartsWith(upper, page)) return kPageFile;
+        if (upper.starts_with(page)) return kPageFile;
     }
     return kNotVariable;
 }
@@ -201,14 +197,7 @@ void CVariablePass::ReleaseLoadedPicture() {
     loadedIndex_ = -1;
 }
 
-bool CVariablePass::Apply(qv_string& text) {
-    std::string value = text.str();
-    if (!SubstituteVariables(value)) return false;
-    text = value;
-    return true;
-}
-
-bool CVariablePass::SubstituteVariables(std::string& text) {
+bool CVariablePass::Apply(std::string& text) {
     size_t first = text.find('#');
     if (first == std::string::npos || first == text.rfind('#')) return false;
     bool replaced = false;

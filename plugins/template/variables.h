@@ -82,8 +82,7 @@ public:
     explicit CVariablePass(GenerationContext& context);
     ~CVariablePass() override;
 
-    bool Apply(qv_string& text) override;
-    bool SubstituteVariables(std::string& text);
+    bool Apply(std::string& text) override;
 
 private:
     // What the pass learnt about one album picture.

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "expression.h"
-#include "qv_string.h"
 
 namespace {
 
@@ -40,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
 
-    // Page texts hold no NUL.
-    qv_string text(input.c_str());
-    std::string expected = text.str();
+    std::string text = input;
+    std::string expected = input;
     bool expectedChange = ReplaceBlocksOneAtATime(expected);
-    if (qv::tmpl::EvaluateExpressionBlocks(text) != expectedChange || text.str() != expected) __builtin_trap();
+    if (qv::tmpl::EvaluateExpressionBlocks(text) != expectedChange || text != expected) __builtin_trap();
     return 0;
 }

@@ -36,6 +36,9 @@ int MemoryHost::GetTemplateParams(qv_vector<QVParamInfo>* params) {
 }
 
 int MemoryHost::EnumImages(qv_vector<QVImageInfo>* images) {
+    // Room for all at once (PushBack grows a list that its element would fill, hence one more):
+    // grown 16 pictures at a time, the list of a large album costs more than its pages.
+    images->Reserve(images->size() + pictures_.size() + 1);
     for (const QVImageInfo& picture : pictures_) images->PushBack(picture);
     return QV_OK;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "expression.h"
-#include "qv_string.h"
 
 namespace {
 
@@ -273,24 +272,24 @@ TEST(ExpressionBlocks, ReplaceEveryBlockOfAText) {
         {"#?(#?(x)?#?#", SyntaxError(SyntaxError("x").substr(0, SyntaxError("x").size() - 1))},
     };
     for (const Case& c : cases) {
-        qv_string text(c.Text.c_str());
+        std::string text = c.Text;
         EXPECT_TRUE(qv::tmpl::EvaluateExpressionBlocks(text)) << c.Text;
-        EXPECT_EQ(text.str(), c.Result) << c.Text;
+        EXPECT_EQ(text, c.Result) << c.Text;
     }
 }
 
 TEST(ExpressionBlocks, TextsWithoutACompleteBlockStayAsTheyAre) {
     for (const char* original : {"", "no blocks", "#?(1+2", "1+2)?#", ")?# #?(1)?#", "#? (1)?#", "#?(1) ?#"}) {
-        qv_string text(original);
+        std::string text = original;
         EXPECT_FALSE(qv::tmpl::EvaluateExpressionBlocks(text)) << original;
-        EXPECT_EQ(text.str(), original);
+        EXPECT_EQ(text, original);
     }
 }
 
 TEST(ExpressionBlocks, ManyBlocksInOneText) {
-    qv_string text(Repeat("<td width=\"#?(100/4)?#%\">#?(#?(3*3)?#+1)?#</td>", 5000).c_str());
+    std::string text = Repeat("<td width=\"#?(100/4)?#%\">#?(#?(3*3)?#+1)?#</td>", 5000);
     EXPECT_TRUE(qv::tmpl::EvaluateExpressionBlocks(text));
-    EXPECT_EQ(text.str(), Repeat("<td width=\"25%\">10</td>", 5000));
+    EXPECT_EQ(text, Repeat("<td width=\"25%\">10</td>", 5000));
 }
 
 }  // namespace

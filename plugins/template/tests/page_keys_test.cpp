@@ -107,8 +107,8 @@ TEST_F(KeyPass, KeysAreReplacedByTheirValues) {
     for (const Case& c : cases) {
         std::string webloomText = c.Text;
         std::string corvaneText = c.Text;
-        EXPECT_TRUE(webloom.SubstituteKeys(webloomText)) << c.Text;
-        EXPECT_TRUE(corvane.SubstituteKeys(corvaneText)) << c.Text;
+        EXPECT_TRUE(webloom.Apply(webloomText)) << c.Text;
+        EXPECT_TRUE(corvane.Apply(corvaneText)) << c.Text;
         EXPECT_EQ(webloomText, c.Webloom);
         EXPECT_EQ(corvaneText, c.Corvane);
     }
@@ -118,7 +118,7 @@ TEST_F(KeyPass, TextsWithoutTwoHashesAreLeftAlone) {
     CKeyPass pass(keys_, params_, qv::tmpl::kWebloom);
     for (std::string text : {"", "CAPTION", "# CAPTION", "no keys #here# at all"}) {
         const std::string before = text;
-        EXPECT_FALSE(pass.SubstituteKeys(text)) << before;
+        EXPECT_FALSE(pass.Apply(text)) << before;
         EXPECT_EQ(text, before);
     }
 }
@@ -128,12 +128,12 @@ TEST_F(KeyPass, ValuesThatLeadBackToTheirKeysStopAfterTheLastRound) {
     const int rounds = qv::tmpl::kMaxSubstitutionRounds;
 
     std::string loop = "[#LOOP#]";
-    EXPECT_TRUE(pass.SubstituteKeys(loop));
+    EXPECT_TRUE(pass.Apply(loop));
     EXPECT_EQ(loop, "[" + std::string(rounds, '<') + "#LOOP#" + std::string(rounds, '>') + "]");
 
     // #PONG# doubles the #PING# it came from: the text grows with the rounds, then stops.
     std::string echo = "#PING#";
-    EXPECT_TRUE(pass.SubstituteKeys(echo));
+    EXPECT_TRUE(pass.Apply(echo));
     EXPECT_LE(echo.size(), size_t{6} << rounds);
     EXPECT_NE(echo.find('#'), std::string::npos);
 }

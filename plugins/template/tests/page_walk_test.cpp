@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "page_walk.h"
-#include "qv_string.h"
 #include "text.h"
 
 namespace {
@@ -19,10 +18,10 @@ using qv::tmpl::ITextPass;
 class UpperCasePass final : public ITextPass {
 public:
     explicit UpperCasePass(std::vector<std::string>* seen) : seen_(seen) {}
-    bool Apply(qv_string& text) override {
-        seen_->push_back(text.str());
-        std::string upper = qv::AsciiToUpper(text.view());
-        if (upper == text.view()) return false;
+    bool Apply(std::string& text) override {
+        seen_->push_back(text);
+        std::string upper = qv::AsciiToUpper(text);
+        if (upper == text) return false;
         text = upper;
         return true;
     }
@@ -35,7 +34,7 @@ private:
 class CountingPass final : public ITextPass {
 public:
     explicit CountingPass(int* count) : count_(count) {}
-    bool Apply(qv_string&) override {
+    bool Apply(std::string&) override {
         ++*count_;
         return false;
     }

@@ -193,9 +193,11 @@ protected:
         qv::tmpl::CTemplateInstaller installer(qv::tmpl::kWebloom, true);
         qv::tmpl::GenerationContext context(id, installer, &host);
         EXPECT_TRUE(context.RunGeneration());
+        if (context.Log().Written()) writtenLog = context.Log().Path();
     }
 
     qvtest::ShellOpenRecorder opener;
+    std::string writtenLog;  // the run's log, when it could be written
 };
 
 TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
@@ -206,7 +208,8 @@ TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
     EXPECT_EQ(prompt.asked, std::vector<std::string>{"There were some errors while processing images.\n"
                                                      "The resulting album may contain broken links."});
     EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.jpg"));
-    EXPECT_LE(opener.Opened().size(), 1u);  // the log, when it could be written
+    const std::vector<std::string> openedLog = writtenLog.empty() ? std::vector<std::string>{} : std::vector<std::string>{writtenLog};
+    EXPECT_EQ(opener.Opened(), openedLog);
 }
 
 TEST_F(PictureJobsInARun, AlbumsWhosePicturesAreAllMadeTellNothing) {
