@@ -97,6 +97,8 @@ qv_string* CQuiveraImpl::GetOutputPath(const qv_string& name) {
 int CQuiveraImpl::EnumImages(qv_vector<QVImageInfo>* images) {
     if (!images) return QV_OK;
     return Guarded(QV_OK, [&] {
+        // Room for all at once: grown a few at a time, a large album's list costs quadratic time.
+        images->Reserve(images->size() + Images.size() + 1);
         for (size_t i = 0; i < Images.size(); ++i) {
             QVImageInfo info = Images[i];
             info.Index = static_cast<int>(i);  // the position the other operations take

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qv_types.h"
+#include "text.h"
 
 namespace qv::tmpl {
 
@@ -20,6 +21,11 @@ struct ImageJob {
     std::string OutputName;  // relative to the album folder
     qv_stack<OpInfo> Operations;  // what the graphic processor runs, in order
 };
+
+// Whether an operation of a block is the one of that name (written in any case).
+inline bool IsNamed(const OpInfo& operation, std::string_view name) {
+    return AsciiEqualsNoCase(operation.Name.view(), name);
+}
 
 // The queued jobs by output name, in byte order; the first request for a name is kept.
 using ImageJobQueue = std::map<std::string, ImageJob>;

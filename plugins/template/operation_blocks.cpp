@@ -21,10 +21,6 @@ bool IsDelimiterToken(const Token& token, std::string_view characters = kBlockDe
     return !token.Quoted && IsSingleDelimiter(token.Text, characters);
 }
 
-bool IsNamed(const OpInfo& operation, std::string_view name) {
-    return AsciiEqualsNoCase(operation.Name.view(), name);
-}
-
 std::string FirstText(const OpInfo& operation) {
     return operation.Params.empty() ? std::string() : operation.Params[0].String.str();
 }

@@ -21,10 +21,6 @@ namespace qv::tmpl {
 
 namespace {
 
-bool IsNamed(const OpInfo& operation, std::string_view name) {
-    return AsciiEqualsNoCase(operation.Name.view(), name);
-}
-
 // What the first operation that needs pixels asks of the source's decode: the graphic
 // processor's resizing operations shrink the picture to a box, which LoadThumbnail and Resize
 // cut and the others fit within; anything else needs the whole picture.

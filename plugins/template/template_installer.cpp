@@ -102,12 +102,6 @@ bool IsUsableTemplateName(std::string_view name) {
            name.find_first_of(std::string_view("\\/\0", 3)) == std::string_view::npos;
 }
 
-std::string WithPlaceholder(std::string text, std::string_view value) {
-    size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
-
 struct InstalledTemplate {
     std::string KeyName;
     int Id = -1;
@@ -179,7 +173,7 @@ std::vector<HTMLQVParamInfo> CTemplateInstaller::ReadParams(int templateId) cons
 }
 
 bool CTemplateInstaller::CheckPluginVersion(std::string_view versionText) {
-    while (!versionText.empty() && (versionText.front() == ' ' || (versionText.front() >= '\t' && versionText.front() <= '\r'))) {
+    while (!versionText.empty() && AsciiIsSpace(versionText.front())) {
         versionText.remove_prefix(1);
     }
     if (!versionText.empty() && versionText.front() == '+') versionText.remove_prefix(1);
@@ -225,8 +219,7 @@ int CTemplateInstaller::InstallFromInfoFile(const std::string& path) {
 int CTemplateInstaller::Install(const std::string& path) {
     std::string infoPath = NormaliseSeparators(path);
     if (!infoPath.empty() && NamesFolder(infoPath)) {
-        if (infoPath.back() != '/') infoPath += '/';
-        infoPath += "info.td";
+        infoPath = JoinPath(infoPath, "info.td");
     }
     if (!IsReadableFile(infoPath)) {
         if (silent_) return path.empty() ? QV_E_NOT_FOUND : QV_E_FILE_NOT_FOUND;
@@ -256,7 +249,7 @@ int CTemplateInstaller::Install(const std::string& path) {
     }
     if (!CheckPluginVersion(version)) {
         if (silent_) return QV_E_PLUGIN_VERSION;
-        std::string question = WithPlaceholder(GetErrorText(QV_E_PLUGIN_VERSION), version);
+        std::string question = FillPlaceholder(GetErrorText(QV_E_PLUGIN_VERSION), version);
         if (UserPrompt().Ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
             return QV_E_INVALID_PARAMETER;
         }

@@ -6,6 +6,7 @@
 #include "module.h"
 #include "paths.h"
 #include "registry.h"
+#include "scoped_hive.h"
 
 namespace tmpltest {
 
@@ -83,11 +84,6 @@ std::optional<uint32_t> HiveNumber(const std::string& path, const std::string& v
     return number;
 }
 
-bool HiveKeyExists(const std::string& path) {
-    HKEY key = nullptr;
-    if (RegOpenKey(HKEY_CURRENT_USER, "Software\\" + path, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
-}
+bool HiveKeyExists(const std::string& path) { return qvtest::UserKeyExists("Software\\" + path); }
 
 }  // namespace tmpltest
