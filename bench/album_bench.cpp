@@ -123,14 +123,31 @@ bool SetValue(CQuiveraImpl& album, const std::string& name, const std::string& t
                 entry.Kind = qv::AsciiEqualsNoCase(entry.String.view(), text) ? QV_VALUE_INPUTED : QV_VALUE_ENUM;
             return true;
         }
-        QVParamValueInfo value;
-        value.Kind = QV_VALUE_INPUTED;
-        value.String = text.c_str();
-        value.Number = qv::AtoI(text);
-        param.Values.PushBack(value);
+        QVParamValueInfo* value = nullptr;
+        for (QVParamValueInfo& entry : param.Values)
+            if (!value && entry.Kind == QV_VALUE_INPUTED) value = &entry;
+        if (!value) {
+            param.Values.PushBack(QVParamValueInfo());
+            value = &param.Values[param.Values.size() - 1];
+        }
+        value->Kind = QV_VALUE_INPUTED;
+        value->String = text.c_str();
+        value->Number = qv::AtoI(text);
         return true;
     }
     return false;
+}
+
+// What the parameters page hands over when the user changes nothing: each parameter's first
+// default becomes the user's value.
+void TakeDefaults(CQuiveraImpl& album) {
+    for (QVParamInfo& param : album.ParamCache) {
+        for (QVParamValueInfo& entry : param.Values) {
+            if (entry.Kind != QV_VALUE_DEFAULT) continue;
+            entry.Kind = QV_VALUE_INPUTED;
+            break;
+        }
+    }
 }
 
 double CpuSeconds() {
@@ -229,6 +246,7 @@ int main(int argc, char** argv) {
         }
         album.AlbumPath = (folder + "/album").c_str();
         album.GetTemplateParams(nullptr);
+        TakeDefaults(album);
         std::vector<std::string> values = {"JPEGQuality=85", "InterpolationMode=Bicubic"};
         for (int i = 3; i < argc; ++i) values.push_back(argv[i]);
         for (const std::string& value : values) {
