@@ -1,8 +1,8 @@
 // The page work of album generation, without any picture's pixels: a detail page for each picture
 // of a large album and gallery pages of twenty pictures a pass, each text going through the keys,
-// variables, expressions and navigation elements, over a host that writes nothing; and one page
-// that lists the whole album with a FOR of 2000 copies, each holding CASE elements. Reports album
-// pages per second.
+// variables, expressions and navigation elements, over a host that writes nothing; the same with
+// a title that holds its own key; and one page that lists the whole album with a FOR of 2000
+// copies, each holding CASE elements. Reports album pages per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,10 +60,11 @@ qv_vector<QVImageInfo> Pictures() {
 }
 
 // Generates the pages from their texts, page i of the template from texts[i], in every
-// iteration, and reports the album pages written per second; returns how many were written.
-int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& texts) {
+// iteration, and reports the album pages written per second; returns how many were written. A
+// title given replaces the default one.
+int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& texts, const std::string& title = {}) {
     tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
-    tmplmem::MemoryHost host(Pictures(), album.Params());
+    tmplmem::MemoryHost host(Pictures(), title.empty() ? album.Params() : album.Params(title));
     std::vector<TiXmlDocument> trees(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         trees[i].SetHtmlPrintMode(true);
@@ -93,6 +94,15 @@ void AlbumPages(benchmark::State& state) {
     GeneratePages(state, {GalleryPage(), kDetailPage});
 }
 BENCHMARK(AlbumPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A title that holds its own key and a picture's name, 8 times: every round of keys puts it in
+// 8 times more, and every copy brings its variable, twice on every gallery pass.
+void TitleHoldingItsKey(benchmark::State& state) {
+    std::string title;
+    for (int i = 0; i < 8; ++i) title += "#TITLE# #NAME0# ";
+    GeneratePages(state, {GalleryPage()}, title);
+}
+BENCHMARK(TitleHoldingItsKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every picture of the album in one pass: a row per FOR copy, its cells kept or dropped by CASE.
 std::string ListPage() {

@@ -20,7 +20,7 @@ namespace {
 
 class CExpressionPass final : public ITextPass {
 public:
-    bool Apply(std::string& text) override { return EvaluateExpressionBlocks(text); }
+    bool Apply(std::string& text, size_t) override { return EvaluateExpressionBlocks(text); }
 };
 
 qv_vector<QVImageInfo> AlbumPictures(IQuivera* host) {
@@ -130,7 +130,14 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
     while (cursor_.NextPass()) {
         std::unique_ptr<TiXmlNode> copy(pageTree.Clone());
         TiXmlDocument& document = *copy->ToDocument();
-        walk_->WalkPageNode(document);
+        if (!walk_->WalkPageNode(document)) {
+            const std::string failure = "Page \"" + page.Path + "\", pass " + std::to_string(passNumber_) +
+                                        ": its keys and variables make it more than " +
+                                        std::to_string(walk_->Allowance()) +
+                                        " bytes larger, as a value that holds its own key or variable does; the page is not written.";
+            log_.Line(failure);
+            throw PluginException(kTemplateParseError, failure);
+        }
         ApplyPrevNextElements(document, passNumber_ > 0, cursor_.Remaining() > 0);
         StoreApostrophes(document, flavour_);
         const std::string name = AlbumPageName(page, passNumber_);

@@ -49,7 +49,8 @@ public:
     // a host.
     bool ReadRunParameters();
     // Writes one page in its passes from its parsed tree, each pass on a copy of it. A pass that
-    // cannot be written raises code 5 naming the page, its album name and why.
+    // cannot be written raises code 5 naming the page, its album name and why; one that keys and
+    // variables grow past the walk's allowance raises code 4 naming the page, also in the log.
     void GeneratePage(int pageIndex, const TiXmlDocument& pageTree, const PageWriter& write);
 
     // What the passes read.

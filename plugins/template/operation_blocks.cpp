@@ -214,16 +214,25 @@ bool MakeOutputImageName(CPixwright& cursor, std::string_view pattern, std::stri
 CImageCommandPass::CImageCommandPass(GenerationContext& context)
     : context_(context), processor_(context.Host().GetGraphicProcessor()) {}
 
-bool CImageCommandPass::Apply(std::string& text) {
-    bool replaced = false;
-    while (ReplaceFirstBlock(text)) replaced = true;
-    return replaced;
+bool CImageCommandPass::Apply(std::string& text, size_t) {
+    std::string out;
+    size_t from = 0;  // text before it is done
+    std::string content, name;
+    for (size_t start = 0, end = 0; FindCommandBlock(std::string_view(text).substr(from), &content, &start, &end);) {
+        if (!QueueBlock(content, &name)) break;
+        out.append(text, from, start);
+        out += name;
+        from += end + 1;
+        if (context_.Host().SetProgress(context_.ProgressPercent(), ("Processing page with:" + name).c_str()))
+            throw PluginException(kCancelledByUser);
+    }
+    if (from == 0) return false;
+    out.append(text, from);
+    text = std::move(out);
+    return true;
 }
 
-bool CImageCommandPass::ReplaceFirstBlock(std::string& text) {
-    std::string content;
-    size_t start = 0, end = 0;
-    if (!FindCommandBlock(text, &content, &start, &end)) return false;
+bool CImageCommandPass::QueueBlock(const std::string& content, std::string* name) {
     qv_stack<OpInfo> operations;
     if (!ParseOperationList(content, processor_, context_.Flavour(), &operations)) return false;
 
@@ -243,11 +252,8 @@ bool CImageCommandPass::ReplaceFirstBlock(std::string& text) {
     }
     if (!job.OutputName.empty() && (job.OutputName[0] == '/' || job.OutputName[0] == '\\')) job.OutputName.erase(0, 1);
 
-    text.replace(start, end - start + 1, job.OutputName);
-    if (context_.Host().SetProgress(context_.ProgressPercent(), ("Processing page with:" + job.OutputName).c_str()))
-        throw PluginException(kCancelledByUser);
-    const std::string name = job.OutputName;
-    context_.ImageJobs().try_emplace(name, std::move(job));
+    *name = job.OutputName;
+    context_.ImageJobs().try_emplace(*name, std::move(job));
     return true;
 }
 

@@ -47,12 +47,14 @@ class CImageCommandPass final : public ITextPass {
 public:
     explicit CImageCommandPass(GenerationContext& context);
 
-    // Replaces the text's blocks one after the other and queues their jobs; true when at least
-    // the first was replaced.
-    bool Apply(std::string& text) override;
+    // Replaces the text's blocks one after the other, up to the first that does not parse, and
+    // queues their jobs; true when at least the first was replaced. The picture names put in are
+    // not read again for blocks.
+    bool Apply(std::string& text, size_t limit) override;
 
 private:
-    bool ReplaceFirstBlock(std::string& text);
+    // Queues the job of a block's content; false when it does not parse, else its picture name.
+    bool QueueBlock(const std::string& content, std::string* name);
     // The source that a Load, LoadThumbnail or CreateImage argument names.
     void ResolveImageSource(const OpInfo& operation, ImageJob* job);
 

@@ -11,9 +11,6 @@ namespace qv::tmpl {
 
 namespace {
 
-// A text grown past this by keys is left as it is.
-constexpr size_t kMaxTextSize = size_t{16} << 20;
-
 bool HoldsTwoHashes(std::string_view text) {
     size_t first = text.find('#');
     return first != std::string_view::npos && text.find('#', first + 1) != std::string_view::npos;
@@ -89,35 +86,60 @@ CKeyPass::CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInf
     }
 }
 
-bool CKeyPass::Apply(std::string& text) {
+bool CKeyPass::Apply(std::string& text, size_t limit) {
     bool replaced = false;
-    for (int round = 0; round < kMaxSubstitutionRounds && SubstituteRound(text); ++round) replaced = true;
+    for (int round = 0; round < kMaxSubstitutionRounds && text.size() <= limit && SubstituteRound(text, limit); ++round)
+        replaced = true;
     return replaced;
 }
 
-bool CKeyPass::SubstituteRound(std::string& text) const {
-    // Keys are looked for only while the text holds two "#"; it changes only where a key was
-    // replaced, so that is where it is looked at again.
+bool CKeyPass::SubstituteRound(std::string& text, size_t limit) const {
+    // Keys are looked for only while the text holds two "#".
     if (!HoldsTwoHashes(text)) return false;
     bool replaced = false;
     for (const Entry& entry : entries_) {
-        // Replacing the first occurrence until none is left: an occurrence that a replacement
-        // makes can start at most a key's length before it, so the search resumes there. A
-        // value that holds its key would make its key again forever; the search resumes after it.
-        bool entryReplaced = false;
-        size_t budget = 2 * text.size() + 16;
-        for (size_t at = text.find(entry.Key); at != std::string::npos && budget > 0; --budget) {
-            if (text.size() - entry.Key.size() + entry.Value.size() > kMaxTextSize) break;
-            text.replace(at, entry.Key.size(), entry.Value);
-            entryReplaced = true;
-            size_t resume = entry.HoldsItsKey ? at + entry.Value.size() : at - std::min(at, entry.Key.size() - 1);
-            at = text.find(entry.Key, resume);
-        }
-        if (!entryReplaced) continue;
+        if (!ReplaceKey(text, entry, limit)) continue;
         replaced = true;
-        if (!HoldsTwoHashes(text)) break;
+        if (text.size() > limit || !HoldsTwoHashes(text)) break;
     }
     return replaced;
+}
+
+bool CKeyPass::ReplaceKey(std::string& text, const Entry& entry, size_t limit) {
+    const std::string& key = entry.Key;
+    size_t in = text.find(key);
+    if (in == std::string::npos) return false;
+    // The result is built in out while text is read from in on. An occurrence that a replacement
+    // makes can start at most a key's length before it, so only out's tail from scan on is
+    // looked at again. A value that holds its key would make its key again forever; scan then
+    // moves past it.
+    std::string out(text, 0, in);
+    size_t scan = out.size();
+    for (size_t budget = 2 * text.size() + 16; budget > 0 && out.size() + (text.size() - in) <= limit; --budget) {
+        const std::string probe = out.substr(scan) + text.substr(in, key.size());
+        const size_t found = probe.find(key);
+        if (found == std::string::npos) {
+            const size_t next = text.find(key, in);
+            if (next == std::string::npos) break;
+            out.append(text, in, next - in);
+            in = next;
+            scan = out.size();
+            continue;
+        }
+        const size_t start = scan + found;
+        const size_t inOut = out.size() - start;  // the occurrence's characters already in out
+        if (inOut >= key.size()) {
+            out.replace(start, key.size(), entry.Value);
+        } else {
+            out.resize(start);
+            in += key.size() - inOut;
+            out += entry.Value;
+        }
+        scan = entry.HoldsItsKey ? start + entry.Value.size() : start - std::min(start, key.size() - 1);
+    }
+    out.append(text, in);
+    text = std::move(out);
+    return true;
 }
 
 void StoreApostrophes(TiXmlNode& page, const PluginFlavour& flavour) {

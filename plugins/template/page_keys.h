@@ -8,7 +8,8 @@
 //
 // A value may hold keys in turn: the pass repeats while anything was replaced, at most
 // kMaxSubstitutionRounds times, and a value that holds its own key is put in once per round
-// rather than again and again; what a bound leaves stays in the text as it is.
+// rather than again and again; what a bound leaves stays in the text as it is. Each key is
+// replaced in one pass over the text.
 #pragma once
 
 #include <string>
@@ -37,7 +38,7 @@ public:
     // Each key's text is worked out once: the values stay the same for the whole run.
     CKeyPass(const std::vector<ParamKey>& keys, const qv_vector<QVParamInfo>& params, const PluginFlavour& flavour);
 
-    bool Apply(std::string& text) override;
+    bool Apply(std::string& text, size_t limit) override;
 
 private:
     struct Entry {
@@ -46,7 +47,10 @@ private:
         bool HoldsItsKey;
     };
     // One round over the table; true when anything was replaced.
-    bool SubstituteRound(std::string& text) const;
+    bool SubstituteRound(std::string& text, size_t limit) const;
+    // Replaces the entry's key until none is left, as replacing its first occurrence again and
+    // again does; true when anything was replaced.
+    static bool ReplaceKey(std::string& text, const Entry& entry, size_t limit);
 
     std::vector<Entry> entries_;
 };

@@ -58,11 +58,18 @@ void CPageWalk::AddElementRule(std::unique_ptr<IElementRule> rule) {
 }
 
 bool CPageWalk::ApplyPasses(std::string& text) {
-    if (passes_.empty() || text.find('#') == std::string::npos) return false;
+    if (passes_.empty() || overgrown_ || text.find('#') == std::string::npos) return false;
+    const size_t before = text.size();
+    const size_t limit = before + (allowance_ - grown_);
     bool changed = false;
     for (const std::unique_ptr<ITextPass>& pass : passes_) {
-        if (pass->Apply(text)) changed = true;
+        if (pass->Apply(text, limit)) changed = true;
+        if (text.size() > limit) {
+            overgrown_ = true;
+            return changed;
+        }
     }
+    if (text.size() > before) grown_ += text.size() - before;
     return changed;
 }
 
@@ -73,8 +80,29 @@ bool CPageWalk::ApplyElementRules(TiXmlElement& element, TiXmlNode** resume) {
     return false;
 }
 
-void CPageWalk::WalkPageNode(TiXmlNode& root) {
+namespace {
+
+// The bytes of every attribute value and every other node's text in the tree below root.
+size_t TextBytes(const TiXmlNode& root) {
+    size_t bytes = 0;
+    for (const TiXmlNode* node = &root; node; node = NextInSubtree(node, root)) {
+        if (const TiXmlElement* element = node->ToElement()) {
+            for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+                bytes += std::string_view(attribute->Value()).size();
+        } else if (!node->ToDocument()) {
+            bytes += node->ValueStr().size();
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+bool CPageWalk::WalkPageNode(TiXmlNode& root) {
     for (const std::unique_ptr<IElementRule>& rule : rules_) rule->BeginWalk();
+    allowance_ = kSubstitutionGrowth + kGrowthPerPageByte * TextBytes(root);
+    grown_ = 0;
+    overgrown_ = false;
     TiXmlNode* node = &root;
     while (node) {
         if (TiXmlElement* element = node->ToElement()) {
@@ -82,6 +110,7 @@ void CPageWalk::WalkPageNode(TiXmlNode& root) {
                 std::string value = attribute->Value();
                 if (ApplyPasses(value)) attribute->SetValue(value);
             }
+            if (overgrown_) return false;
             TiXmlNode* parent = element->Parent();
             TiXmlNode* resume = nullptr;
             if (element != &root && parent && ApplyElementRules(*element, &resume)) {
@@ -92,9 +121,11 @@ void CPageWalk::WalkPageNode(TiXmlNode& root) {
         } else if (!node->ToDocument()) {
             std::string value = node->ValueStr();
             if (ApplyPasses(value)) node->SetValue(value);
+            if (overgrown_) return false;
         }
         node = NextInSubtree(node, root);
     }
+    return true;
 }
 
 TiXmlNode* UnwrapElement(TiXmlElement& element) {

@@ -6,6 +6,7 @@
 // Element names are never changed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,12 +21,18 @@ namespace qv::tmpl {
 // left after the last round stays in the text as it is.
 constexpr int kMaxSubstitutionRounds = 4;
 
-// One substitution over a text of a page.
+// What substitution may add to a page in one walk: this much, and kGrowthPerPageByte bytes for
+// every byte of the page's texts as the walk begins. A page that would grow more is not finished.
+constexpr size_t kSubstitutionGrowth = size_t{8} << 20;
+constexpr size_t kGrowthPerPageByte = 8;
+
+// One substitution over a text of a page, in time linear in the text and what it puts in.
 class ITextPass {
 public:
     virtual ~ITextPass() = default;
-    // True when the text changed; the text stays as it was otherwise.
-    virtual bool Apply(std::string& text) = 0;
+    // True when the text changed; the text stays as it was otherwise. A pass whose values can
+    // make the text much larger stops replacing once the text is larger than limit bytes.
+    virtual bool Apply(std::string& text, size_t limit) = 0;
 };
 
 // The elements the template language knows, by the code of their name.
@@ -52,11 +59,17 @@ public:
     void AddElementRule(std::unique_ptr<IElementRule> rule);
 
     // Runs every pass on the text, each on the result of the one before; true when any changed
-    // it. Texts without a "#" are left at once: every pass needs one.
+    // it. Texts without a "#" are left at once: every pass needs one. Once the texts have grown
+    // by more than the walk allows, the passes stop and Overgrown answers true.
     bool ApplyPasses(std::string& text);
     // Walks the tree below root (root's own value excepted when it is the document, whose value
-    // is its file name).
-    void WalkPageNode(TiXmlNode& root);
+    // is its file name); false when it stopped because substitution grew the page by more than
+    // Allowance.
+    bool WalkPageNode(TiXmlNode& root);
+
+    bool Overgrown() const { return overgrown_; }
+    // What the passes may add to the texts in this walk, in bytes.
+    size_t Allowance() const { return allowance_; }
 
 private:
     // The rule's replacement, or false when every rule left the element.
@@ -64,6 +77,9 @@ private:
 
     std::vector<std::unique_ptr<ITextPass>> passes_;
     std::vector<std::unique_ptr<IElementRule>> rules_;
+    size_t allowance_ = kSubstitutionGrowth;
+    size_t grown_ = 0;
+    bool overgrown_ = false;
 };
 
 // The node that follows node's subtree in document order without leaving root; null at the end.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "album_page.h"
 #include "generation_context.h"
@@ -162,26 +164,95 @@ int VariableVocabulary::ClassifyVariable(std::string_view variable, int* number)
     return kNotVariable;
 }
 
-bool VariableVocabulary::FindNextVariable(std::string_view text, size_t* start, size_t* end,
-                                          std::string_view marks) const {
-    std::string upper = AsciiToUpper(text);
-    for (size_t i = 0; i < marks.size() && i < upper.size(); ++i) {
-        if (marks[i]) upper[i] = '\x01';  // neither a "#" nor part of a word
-    }
+bool VariableVocabulary::FindNextVariable(std::string_view text, size_t* start, size_t* end) const {
+    return CVariableRound(*this, std::string(text)).Next(start, end);
+}
+
+CVariableRound::CVariableRound(const VariableVocabulary& vocabulary, std::string text)
+    : openers_(vocabulary.Openers()), text_(std::move(text)), size_(text_.size()) {
+    const std::string upper = AsciiToUpper(text_);
     for (const std::string& opener : openers_) {
-        size_t open = upper.find(opener);
-        if (open == std::string::npos) continue;
-        size_t close = upper.find('#', open + opener.size());
-        if (close == std::string::npos) continue;
-        int number = 0;
-        if (ClassifyVariable(std::string_view(upper).substr(open + 1, close - open - 1), &number) != kNotVariable &&
-            number != -1) {
-            *start = open;
-            *end = close;
-            return true;
-        }
+        std::vector<size_t>& found = occurrences_.emplace_back();
+        for (size_t at = upper.find(opener); at != std::string::npos; at = upper.find(opener, at + 1)) found.push_back(at);
+    }
+    firsts_.assign(openers_.size(), 0);
+    for (size_t at = text_.find('#'); at != std::string::npos; at = text_.find('#', at + 1)) hashes_.push_back(at);
+    nextHash_.resize(hashes_.size() + 1);
+    for (size_t i = 0; i < nextHash_.size(); ++i) nextHash_[i] = i;
+}
+
+bool CVariableRound::AnyReplaced(size_t from, size_t to) const {
+    auto after = replaced_.lower_bound(to);
+    if (after == replaced_.begin()) return false;
+    return std::prev(after)->second.End >= from;
+}
+
+size_t CVariableRound::NextHash(size_t from) {
+    size_t i = static_cast<size_t>(std::lower_bound(hashes_.begin(), hashes_.end(), from) - hashes_.begin());
+    size_t live = i;
+    while (nextHash_[live] != live) live = nextHash_[live];
+    // Every "#" passed over leads straight to the live one from now on.
+    while (nextHash_[i] != i) {
+        const size_t next = nextHash_[i];
+        nextHash_[i] = live;
+        i = next;
+    }
+    return live;
+}
+
+bool CVariableRound::Next(size_t* start, size_t* end) {
+    for (size_t word = 0; word < openers_.size(); ++word) {
+        const std::vector<size_t>& found = occurrences_[word];
+        const size_t length = openers_[word].size();
+        size_t& first = firsts_[word];
+        while (first < found.size() && AnyReplaced(found[first], found[first] + length)) ++first;
+        if (first == found.size()) continue;
+        // Only the first occurrence of a word counts; the variable ends at the next "#".
+        const size_t open = found[first];
+        const size_t hash = NextHash(open + length);
+        if (hash == hashes_.size()) continue;
+        const size_t close = hashes_[hash];
+        // A variable with a number: digits, "+" or "-" right before the closing "#".
+        const char last = text_[close - 1];
+        if (AnyReplaced(close - 1, close) || !(IsDigit(last) || last == '+' || last == '-')) continue;
+        *start = open;
+        *end = close;
+        return true;
     }
     return false;
+}
+
+std::string CVariableRound::Reading(size_t from, size_t to) const {
+    std::string text;
+    size_t at = from;
+    for (auto it = replaced_.lower_bound(from); it != replaced_.end() && it->first < to; ++it) {
+        text.append(text_, at, it->first - at);
+        text += it->second.Value;
+        at = it->second.End + 1;
+    }
+    text.append(text_, at, to - at);
+    return text;
+}
+
+std::string CVariableRound::Between(size_t start, size_t end) const {
+    return Reading(start + 1, end);
+}
+
+std::string CVariableRound::Text() const {
+    return Reading(0, text_.size());
+}
+
+void CVariableRound::Replace(size_t start, size_t end, std::string value) {
+    // Replacements between the two "#" go with the variable.
+    size_t reading = end - start + 1;
+    for (auto it = replaced_.lower_bound(start); it != replaced_.end() && it->first < end;) {
+        reading = reading - (it->second.End - it->first + 1) + it->second.Value.size();
+        it = replaced_.erase(it);
+    }
+    for (size_t hash = NextHash(start); hash < hashes_.size() && hashes_[hash] <= end; hash = NextHash(hashes_[hash] + 1))
+        nextHash_[hash] = hash + 1;
+    size_ = size_ - reading + value.size();
+    replaced_.emplace(start, Replacement{end, std::move(value)});
 }
 
 CVariablePass::CVariablePass(GenerationContext& context)
@@ -197,26 +268,24 @@ void CVariablePass::ReleaseLoadedPicture() {
     loadedIndex_ = -1;
 }
 
-bool CVariablePass::Apply(std::string& text) {
+bool CVariablePass::Apply(std::string& text, size_t limit) {
     size_t first = text.find('#');
     if (first == std::string::npos || first == text.rfind('#')) return false;
     bool replaced = false;
-    for (int round = 0; round < kMaxSubstitutionRounds; ++round) {
-        // Marks what the values of this round put in, for the next round.
-        std::string inserted(text.size(), '\0');
+    for (int round = 0; round < kMaxSubstitutionRounds && text.size() <= limit; ++round) {
+        CVariableRound variables(vocabulary_, text);
         bool replacedInRound = false;
         size_t start = 0;
         size_t end = 0;
-        while (vocabulary_.FindNextVariable(text, &start, &end, inserted)) {
-            std::string variable = text.substr(start + 1, end - start - 1);
+        while (variables.Size() <= limit && variables.Next(&start, &end)) {
+            std::string variable = variables.Between(start, end);
             int number = 0;
             int variableClass = vocabulary_.ClassifyVariable(variable, &number);
-            std::string value = VariableValue(variableClass, variable, number, text);
-            text.replace(start, end - start + 1, value);
-            inserted.replace(start, end - start + 1, value.size(), '\1');
+            variables.Replace(start, end, VariableValue(variableClass, variable, number, text));
             replacedInRound = true;
         }
         if (!replacedInRound) break;
+        text = variables.Text();
         replaced = true;
     }
     return replaced;

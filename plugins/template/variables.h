@@ -13,8 +13,9 @@
 //                   page of a pass (#GALLERY+1#, #gallery--, #GALLERY5#)
 //
 // Sizes, file sizes, fingerprints and EXIF texts are read once per picture, from the picture's
-// header and metadata only, loaded through the host's graphic processor. Variables that the values of a round bring in (a title "#NAME0#")
-// wait for the next round, so a round ends; after the last round they stay as they are.
+// header and metadata only, loaded through the host's graphic processor. Variables that the
+// values of a round bring in (a title "#NAME0#") wait for the next round, so a round ends; after
+// the last round they stay as they are.
 #pragma once
 
 #include <cstdint>
@@ -68,13 +69,56 @@ public:
     // The class of a variable (the text between its two "#") and its picture number.
     int ClassifyVariable(std::string_view variable, int* number) const;
     // The "#" that opens and the "#" that closes the next variable: for each word in turn, its
-    // first occurrence after a "#" that is a variable with a number. Characters whose mark is
-    // not 0 (when marks are given, one per character) are passed over.
-    bool FindNextVariable(std::string_view text, size_t* start, size_t* end, std::string_view marks = {}) const;
+    // first occurrence after a "#" that is a variable with a number.
+    bool FindNextVariable(std::string_view text, size_t* start, size_t* end) const;
+    // "#" and each word, in the order FindNextVariable tries them.
+    const std::vector<std::string>& Openers() const { return openers_; }
 
 private:
     std::vector<std::string> pageNames_;  // upper-cased
     std::vector<std::string> openers_;    // "#" and each word, in the order of search
+};
+
+// One round of the variable pass over a text: its variables one after the other, each the one
+// FindNextVariable finds in the text as the replacements before left it. What a replacement puts
+// in is never read again in the round, and nothing on either side of it joins across it. Finding
+// a variable takes a few look-ups per word, not a scan of the text.
+class CVariableRound {
+public:
+    CVariableRound(const VariableVocabulary& vocabulary, std::string text);
+
+    // The next variable: the positions of its two "#" in the round's first text; false when no
+    // variable is left.
+    bool Next(size_t* start, size_t* end);
+    // The text between the two "#" of a variable as it reads now, values put in included.
+    std::string Between(size_t start, size_t end) const;
+    // The variable from start to end, as Next gave them, is replaced by value.
+    void Replace(size_t start, size_t end, std::string value);
+    // The text's size and the text as they are now.
+    size_t Size() const { return size_; }
+    std::string Text() const;
+
+private:
+    struct Replacement {
+        size_t End;  // the closing "#"
+        std::string Value;
+    };
+    // Whether a position in [from, to) was replaced.
+    bool AnyReplaced(size_t from, size_t to) const;
+    // The index into hashes_ of the first "#" at or after position from that was not replaced;
+    // hashes_.size() for none.
+    size_t NextHash(size_t from);
+    // The text from position from to position to as it reads now, values put in included.
+    std::string Reading(size_t from, size_t to) const;
+
+    const std::vector<std::string>& openers_;
+    const std::string text_;
+    std::vector<std::vector<size_t>> occurrences_;  // of each opener, in order
+    std::vector<size_t> firsts_;                    // each opener's first occurrence not replaced
+    std::vector<size_t> hashes_;                    // positions of every "#"
+    std::vector<size_t> nextHash_;                  // a "#" replaced leads to a later one
+    std::map<size_t, Replacement> replaced_;        // by start; disjoint
+    size_t size_;
 };
 
 class CVariablePass final : public ITextPass {
@@ -82,7 +126,7 @@ public:
     explicit CVariablePass(GenerationContext& context);
     ~CVariablePass() override;
 
-    bool Apply(std::string& text) override;
+    bool Apply(std::string& text, size_t limit) override;
 
 private:
     // What the pass learnt about one album picture.

@@ -30,6 +30,16 @@ qv_vector<QVParamInfo> PrivateTemplate::Params() {
     return params;
 }
 
+qv_vector<QVParamInfo> PrivateTemplate::Params(const std::string& firstText) {
+    qv_vector<QVParamInfo> params = Params();
+    QVParamValueInfo value;
+    value.Kind = QV_VALUE_INPUTED;
+    value.String = firstText.c_str();
+    params[0].Values.Clear();
+    params[0].Values.PushBack(value);
+    return params;
+}
+
 int MemoryHost::GetTemplateParams(qv_vector<QVParamInfo>* params) {
     if (params) *params = params_;
     return QV_OK;

@@ -24,6 +24,8 @@ public:
     qv::tmpl::CTemplateInstaller& Installer() { return installer_; }
     // The template's parameters as the host hands them over, each with its default values.
     qv_vector<QVParamInfo> Params();
+    // The same, with text as the user's value of the first one.
+    qv_vector<QVParamInfo> Params(const std::string& firstText);
 
 private:
     std::string folder_;

@@ -49,13 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tree.SetHtmlPrintMode(true);
     if (!tree.Parse(page)) return 0;
 
-    qv_vector<QVParamInfo> params = fuzzTemplate.Params();
-    QVParamValueInfo value;
-    value.Kind = QV_VALUE_INPUTED;
-    value.String = title.c_str();
-    params[0].Values.Clear();
-    params[0].Values.PushBack(value);
-    tmplmem::MemoryHost host(Pictures(), params);
+    tmplmem::MemoryHost host(Pictures(), fuzzTemplate.Params(title));
     qv::tmpl::GenerationContext context(0, fuzzTemplate.Installer(), &host);
     if (!context.ReadRunParameters()) __builtin_trap();
     int written = 0;

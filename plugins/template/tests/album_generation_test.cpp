@@ -25,14 +25,10 @@ namespace {
 const std::string kFixture = std::string(QV_TEMPLATE_TESTS_FOLDER) + "/albums/holiday";
 
 TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
-    qvtest::ScopedHive hive;
-    qvtest::TempFolder temp;
-    qvtest::InstalledPrompt prompt;
-    qvtest::ShellOpenRecorder opener;
-
-    CPluginManager manager;
-    CQuiveraImpl album;
-    ASSERT_TRUE(tmpltest::SelectWebloomTemplate(manager, album, kFixture + "/template"));
+    tmpltest::AlbumSetting setting;
+    qvtest::TempFolder& temp = setting.temp;
+    CQuiveraImpl& album = setting.album;
+    ASSERT_TRUE(tmpltest::SelectWebloomTemplate(setting.manager, album, kFixture + "/template"));
 
     const char* const titles[] = {"Lake", "Boat \"Ida\"", "Hill", "Camp", "Home"};
     for (int i = 0; i < 5; ++i) {
@@ -58,8 +54,8 @@ TEST(AlbumGeneration, AnAlbumOfSeveralPagesIsGeneratedThroughTheHost) {
 
     ASSERT_EQ(album.Generate(), QV_OK);
     EXPECT_TRUE(album.Generated);
-    EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(opener.Opened().empty());
+    EXPECT_TRUE(setting.prompt.asked.empty());
+    EXPECT_TRUE(setting.opener.Opened().empty());
 
     // The album holds the expected pages and a copy of every picture.
     std::vector<std::string> expected = qvtest::ListTree(kFixture + "/expected");

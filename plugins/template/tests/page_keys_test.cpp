@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "page_keys.h"
 
 namespace {
+
+constexpr size_t kAnySize = SIZE_MAX;
 
 using qv::tmpl::CKeyPass;
 using qv::tmpl::HTMLQVParamInfo;
@@ -107,8 +110,8 @@ TEST_F(KeyPass, KeysAreReplacedByTheirValues) {
     for (const Case& c : cases) {
         std::string webloomText = c.Text;
         std::string corvaneText = c.Text;
-        EXPECT_TRUE(webloom.Apply(webloomText)) << c.Text;
-        EXPECT_TRUE(corvane.Apply(corvaneText)) << c.Text;
+        EXPECT_TRUE(webloom.Apply(webloomText, kAnySize)) << c.Text;
+        EXPECT_TRUE(corvane.Apply(corvaneText, kAnySize)) << c.Text;
         EXPECT_EQ(webloomText, c.Webloom);
         EXPECT_EQ(corvaneText, c.Corvane);
     }
@@ -118,7 +121,7 @@ TEST_F(KeyPass, TextsWithoutTwoHashesAreLeftAlone) {
     CKeyPass pass(keys_, params_, qv::tmpl::kWebloom);
     for (std::string text : {"", "CAPTION", "# CAPTION", "no keys #here# at all"}) {
         const std::string before = text;
-        EXPECT_FALSE(pass.Apply(text)) << before;
+        EXPECT_FALSE(pass.Apply(text, kAnySize)) << before;
         EXPECT_EQ(text, before);
     }
 }
@@ -128,14 +131,20 @@ TEST_F(KeyPass, ValuesThatLeadBackToTheirKeysStopAfterTheLastRound) {
     const int rounds = qv::tmpl::kMaxSubstitutionRounds;
 
     std::string loop = "[#LOOP#]";
-    EXPECT_TRUE(pass.Apply(loop));
+    EXPECT_TRUE(pass.Apply(loop, kAnySize));
     EXPECT_EQ(loop, "[" + std::string(rounds, '<') + "#LOOP#" + std::string(rounds, '>') + "]");
 
     // #PONG# doubles the #PING# it came from: the text grows with the rounds, then stops.
     std::string echo = "#PING#";
-    EXPECT_TRUE(pass.Apply(echo));
+    EXPECT_TRUE(pass.Apply(echo, kAnySize));
     EXPECT_LE(echo.size(), size_t{6} << rounds);
     EXPECT_NE(echo.find('#'), std::string::npos);
+
+    // Given a limit, the pass stops once the text is past it.
+    std::string limited = "#PING#";
+    EXPECT_TRUE(pass.Apply(limited, 20));
+    EXPECT_GT(limited.size(), 20u);
+    EXPECT_LT(limited.size(), echo.size());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using qv::tmpl::ITextPass;
 class UpperCasePass final : public ITextPass {
 public:
     explicit UpperCasePass(std::vector<std::string>* seen) : seen_(seen) {}
-    bool Apply(std::string& text) override {
+    bool Apply(std::string& text, size_t) override {
         seen_->push_back(text);
         std::string upper = qv::AsciiToUpper(text);
         if (upper == text) return false;
@@ -34,13 +34,27 @@ private:
 class CountingPass final : public ITextPass {
 public:
     explicit CountingPass(int* count) : count_(count) {}
-    bool Apply(std::string&) override {
+    bool Apply(std::string&, size_t) override {
         ++*count_;
         return false;
     }
 
 private:
     int* count_;
+};
+
+// Puts a megabyte after every text, as far as the limit lets it: the limit it was given, each time.
+class GrowingPass final : public ITextPass {
+public:
+    explicit GrowingPass(std::vector<size_t>* limits) : limits_(limits) {}
+    bool Apply(std::string& text, size_t limit) override {
+        limits_->push_back(limit);
+        text.append(size_t{1} << 20, 'x');
+        return true;
+    }
+
+private:
+    std::vector<size_t>* limits_;
 };
 
 // <KEEP when="#yes#"> is unwrapped when its attribute reads "#YES#" (upper-cased by the pass
@@ -101,6 +115,25 @@ TEST(PageWalk, EveryPassRunsOnEveryTextThatHoldsAHash) {
     EXPECT_FALSE(walk.ApplyPasses(plain));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+TEST(PageWalk, APageThatSubstitutionGrowsPastItsAllowanceIsNotFinished) {
+    std::string xml;
+    for (int i = 0; i < 20; ++i) xml += "<p>#" + std::to_string(i) + "#</p>";
+    std::unique_ptr<TiXmlDocument> doc = Parsed("<body>" + xml + "</body>");
+    std::vector<size_t> limits;
+    CPageWalk walk;
+    walk.AddTextPass(std::make_unique<GrowingPass>(&limits));
+    EXPECT_FALSE(walk.WalkPageNode(*doc));
+    EXPECT_TRUE(walk.Overgrown());
+    // 8 MB and 8 bytes for every byte of the page's texts; each text may take what is left.
+    const size_t allowance = qv::tmpl::kSubstitutionGrowth + qv::tmpl::kGrowthPerPageByte * 70;
+    EXPECT_EQ(walk.Allowance(), allowance);
+    ASSERT_EQ(limits.size(), 9u);
+    EXPECT_EQ(limits[0], 3 + allowance);
+    EXPECT_EQ(limits[8], 3 + allowance - 8 * ((size_t{1} << 20)));
+    // The texts after the one that grew too much are left as they were.
+    EXPECT_EQ(doc->FirstChild()->LastChild()->FirstChild()->ValueStr(), "#19#");
 }
 
 TEST(PageWalk, ReplacedElementsAreWalkedOnceWhereTheirContentLands) {
