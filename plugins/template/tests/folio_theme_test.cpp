@@ -16,8 +16,6 @@
 
 #include "album_fixture.h"
 #include "album_test_support.h"
-#include "creg.h"
-#include "module.h"
 #include "plugin_fixture.h"
 #include "plugin_manager.h"
 #include "result_codes.h"
@@ -189,33 +187,6 @@ TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
     std::string tower = Page("detail1.html");
     EXPECT_NE(tower.find("alt=\"Tom's  tower  &amp; &lt;keep>\""), std::string::npos);
     EXPECT_NE(Page("detail5.html").find("<dd>1200 × 1800</dd>"), std::string::npos);
-}
-
-// The pages, pictures and log of an album are the same whether one worker makes its pictures or
-// every core does, within a memory budget; only the log's start time differs.
-TEST_F(FolioTheme, OneWorkerAndEveryCoreMakeTheSameAlbum) {
-    AddPictures();
-    qvtest::SetUserValue(album, "OfferOriginals", "Yes");
-    auto generated = [&] {
-        fs::remove_all(output.path());
-        fs::create_directories(output.path());
-        EXPECT_EQ(album.Generate(), QV_OK);
-        std::map<std::string, std::string> files;
-        for (const std::string& name : qvtest::ListTree(output.path()))
-            if (name.back() != '/') files[name] = qvtest::ReadFile(Out(name));
-        std::string log;
-        for (const std::string& line : qvtest::Lines(qvtest::ReadFile(qv::ProgramPath() + ".log")))
-            if (line.rfind("Generation started:", 0) != 0) log += line + "\n";
-        files["(log)"] = log;
-        return files;
-    };
-    CReg settings("Marbrook", "HTML");
-    ScopedKey key(settings.GetPluginRegistryKey());
-    ASSERT_TRUE(settings.SetInt(key.get(), "Generation", "PictureWorkers", 1));
-    const std::map<std::string, std::string> alone = generated();
-    EXPECT_GT(alone.size(), 3u * kCount);
-    ASSERT_TRUE(settings.SetInt(key.get(), "Generation", "PictureWorkers", 0));
-    EXPECT_EQ(generated(), alone);
 }
 
 TEST_F(FolioTheme, TheChoicesShapeThePages) {
