@@ -253,7 +253,7 @@ bool CImageCommandPass::QueueBlock(const std::string& content, std::string* name
     if (!job.OutputName.empty() && (job.OutputName[0] == '/' || job.OutputName[0] == '\\')) job.OutputName.erase(0, 1);
 
     *name = job.OutputName;
-    context_.ImageJobs().try_emplace(*name, std::move(job));
+    context_.QueueImageJob(std::move(job));
     return true;
 }
 
