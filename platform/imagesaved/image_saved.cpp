@@ -1,10 +1,7 @@
 #include "image_saved.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +12,9 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+
+#include "folders.h"
+#include "paths.h"
 
 namespace qv {
 
@@ -55,19 +55,19 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 
 }  // namespace
 
-QString ImageSavedSocketPath(int64_t processId) {
-    // The runtime folder is private to the user (Qt makes it with mode 0700 when it is missing).
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder).filePath(QStringLiteral("quivera-wizard-%1.socket").arg(processId));
+std::string ImageSavedSocketPath(int64_t processId) {
+    const std::string folder = folders::BaseFolder(folders::UserFolder::Runtime);
+    if (folder.empty()) return std::string();
+    return JoinPath(folder, "quivera-wizard-" + std::to_string(processId) + ".socket");
 }
 
 bool SendImageSaved(int64_t receiverProcessId, int timeoutMs) {
     if (receiverProcessId <= 0) return false;
-    const QByteArray path = ImageSavedSocketPath(receiverProcessId).toLocal8Bit();
+    const std::string path = ImageSavedSocketPath(receiverProcessId);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (static_cast<size_t>(path.size()) >= sizeof address.sun_path) return false;
-    memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+    memcpy(address.sun_path, path.data(), path.size());
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0) return false;
     if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
@@ -99,7 +99,9 @@ ImageSavedListener::~ImageSavedListener() = default;
 bool ImageSavedListener::Listen() {
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = ImageSavedSocketPath(QCoreApplication::applicationPid());
+    const std::string socketPath = ImageSavedSocketPath(getpid());
+    if (socketPath.empty()) return false;
+    const QString path = QString::fromStdString(socketPath);
     QLocalServer::removeServer(path);  // left by an earlier process that had this id
     if (!server_->listen(path)) {
         server_.reset();

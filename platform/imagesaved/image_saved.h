@@ -2,21 +2,20 @@
 // reloads its preview. The wizard listens on a local socket named after its process id in the
 // user's private runtime folder; the retoucher, handed that id on its command line, connects after
 // every save, sends one line and waits until the wizard has handled the message and acknowledged
-// it, or until the time-out passes. The socket lies in a folder that only its owner can enter.
+// it, or until the time-out passes.
 #pragma once
-
-#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QLocalServer;
 
 namespace qv {
 
-// Where the process with this id listens.
-QString ImageSavedSocketPath(int64_t processId);
+// Where the process with this id listens; "" when the user has no runtime folder.
+std::string ImageSavedSocketPath(int64_t processId);
 
 // Sends the message and waits for its acknowledgement; false when nobody listens under that id
 // or no acknowledgement came within the time-out.

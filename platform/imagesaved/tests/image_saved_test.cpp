@@ -49,7 +49,7 @@ TEST_F(ImageSavedTest, NobodyListening) {
 
 TEST_F(ImageSavedTest, AReceiverThatNeverAnswersTimesOut) {
     QLocalServer silent;
-    ASSERT_TRUE(silent.listen(ImageSavedSocketPath(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(silent.listen(QString::fromStdString(ImageSavedSocketPath(QCoreApplication::applicationPid()))));
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(SendWhileServing(300));
@@ -61,7 +61,7 @@ TEST_F(ImageSavedTest, OtherTextIsNotAcknowledged) {
     ImageSavedListener listener([&] { ++handled; });
     ASSERT_TRUE(listener.Listen());
     QLocalSocket socket;
-    socket.connectToServer(ImageSavedSocketPath(QCoreApplication::applicationPid()));
+    socket.connectToServer(QString::fromStdString(ImageSavedSocketPath(QCoreApplication::applicationPid())));
     ASSERT_TRUE(socket.waitForConnected(1000));
     socket.write("DELETE_ALL\n");
     socket.flush();
