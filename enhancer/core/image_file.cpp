@@ -133,12 +133,17 @@ bool LoadImageFile(const std::string& path, Dib* out) {
     std::string bytes, side;
     if (!ReadBytes(path, &bytes)) return false;
     ReadBytes(qv::SideFilePath(path), &side);  // a missing side file means no correction
+    return LoadImageBytes(bytes, side, qv::FileExtension(path), out);
+}
+
+bool LoadImageBytes(const std::string& bytes, const std::string& sideFileBytes, const std::string& extension, Dib* out) {
+    *out = Dib();
     pixwright::EncodedPicture encoded;
-    if (!pixwright::OpenEncoded(QByteArray::fromStdString(bytes), qv::FileExtension(path), &encoded)) return false;
+    if (!pixwright::OpenEncoded(QByteArray::fromStdString(bytes), extension, &encoded)) return false;
     QImage decoded = encoded.format->decode(encoded, 0, 0);
     if (decoded.isNull()) return false;
     if (decoded.format() != QImage::Format_RGBA8888) decoded.convertTo(QImage::Format_RGBA8888);
-    const ExifCorrection correction = ReadExifCorrection(bytes, side);
+    const ExifCorrection correction = ReadExifCorrection(bytes, sideFileBytes);
     std::optional<LevelTables> tables;
     if (correction.levels) tables = MakeLevelTables(*correction.levels);
     Dib picture = DibFromRgba(decoded.constBits(), decoded.width(), decoded.height(), static_cast<size_t>(decoded.bytesPerLine()),

@@ -33,6 +33,9 @@ ExifCorrection ReadExifCorrection(const std::string& pictureBytes, const std::st
 // Loads the picture at path with the corrections of its tags and of its side file (path + ".exif").
 // False, with *out empty, when it cannot be read or decoded.
 bool LoadImageFile(const std::string& path, Dib* out);
+// The same from a picture's bytes and its side file's ("" for none); the extension (without the
+// dot) decides between formats that the bytes leave open.
+bool LoadImageBytes(const std::string& bytes, const std::string& sideFileBytes, const std::string& extension, Dib* out);
 
 // Saves the picture in the format of the path's extension, through a temporary file renamed over
 // the target. A JPEG or TIFF keeps the EXIF and IPTC data of metadataSource (the file the picture

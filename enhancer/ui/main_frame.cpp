@@ -60,6 +60,10 @@ void MainFrame::BuildMenus() {
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, "new", QStringLiteral("&New"), QKeySequence::New, [this] {
+        if (IsBusy() || !document_.SaveModified()) return;
+        document_.NewDocument();
+    });
     add(file, "open", QStringLiteral("&Open..."), QKeySequence::Open, [this] { Open(); });
     pictureActions_.push_back(add(file, "save", QStringLiteral("&Save"), QKeySequence::Save, [this] { document_.Save(); }));
     pictureActions_.push_back(add(file, "saveAs", QStringLiteral("Save &As..."), QKeySequence(), [this] { document_.SaveAs(); }));
