@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,34 @@ struct ParsedMessage {
     }
 };
 ParsedMessage ParseWithPython(const std::string& messageFile);
+
+// An SMTP peer run by Python on 127.0.0.1 for the lifetime of the object (see smtp_peer.py): the
+// real server aiosmtpd, or a server that follows a script of steps.
+class SmtpPeer {
+public:
+    static std::unique_ptr<SmtpPeer> Real();
+    static std::unique_ptr<SmtpPeer> Scripted(const std::vector<std::string>& steps);
+    ~SmtpPeer();
+    SmtpPeer(const SmtpPeer&) = delete;
+    SmtpPeer& operator=(const SmtpPeer&) = delete;
+
+    int port() const { return port_; }
+    // The real server's message n (from 1) as it received it, and its envelope lines.
+    std::string Message(int n) const { return qvtest::ReadFile(folder_ / (std::to_string(n) + ".eml")); }
+    std::string MessageFile(int n) const { return folder_ / (std::to_string(n) + ".eml"); }
+    std::vector<std::string> Envelope(int n) const;
+    int MessageCount() const;
+    // The scripted server's lines received, and the data of its DATA step.
+    std::vector<std::string> Transcript() const;
+    std::string Data() const;
+
+private:
+    explicit SmtpPeer(const std::vector<std::string>& arguments);
+
+    qvtest::TempFolder folder_;
+    int pid_ = -1;
+    int port_ = 0;
+};
 
 // Line ends as CR LF: how a text comes back out of a mail message, whatever it was written with.
 std::string WithCrLf(const std::string& text);
