@@ -158,15 +158,25 @@ private:
     }
 };
 
-// Base64 of a block, 54 bytes a line, each line ended.
-std::string Base64Lines(std::string_view bytes) {
-    std::string out;
+void AppendBase64(std::string& out, std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        size_t count = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
+        if (count > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        if (count > 2) group |= static_cast<unsigned char>(bytes[at + 2]);
+        for (size_t i = 0; i < 4; ++i) out += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
+    }
+}
+
+// Base64 of a block into out (emptied first), 54 bytes a line, each line ended.
+void Base64Lines(std::string_view bytes, std::string& out) {
+    out.clear();
     out.reserve((bytes.size() / kBytesPerBase64Line + 1) * 74);
     for (size_t at = 0; at < bytes.size(); at += kBytesPerBase64Line) {
-        out += CBase64::Encode(bytes.substr(at, kBytesPerBase64Line));
+        AppendBase64(out, bytes.substr(at, kBytesPerBase64Line));
         out += "\r\n";
     }
-    return out;
 }
 
 struct FileCloser {
@@ -200,16 +210,21 @@ private:
 
     static bool EncodeBuffer(const Part& part, BodyWriter& body) {
         std::string_view content(part.content);
-        return body.Append(Base64Lines(content.substr(0, std::min<uint64_t>(part.length, content.size()))));
+        std::string encoded;
+        Base64Lines(content.substr(0, std::min<uint64_t>(part.length, content.size())), encoded);
+        return body.Append(encoded);
     }
 
     static bool EncodeFile(const Part& part, BodyWriter& body) {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(part.content.c_str(), "rb"));
         if (!file) return body.Fail("Could not read the picture " + part.content);
+        // One block of the file and its text at a time, whatever the file's size.
         std::string block(kBytesPerBase64Line * kBase64LinesPerBlock, '\0');
+        std::string encoded;
         for (;;) {
             size_t read = std::fread(block.data(), 1, block.size(), file.get());
-            if (read > 0 && !body.Append(Base64Lines(std::string_view(block).substr(0, read)))) return false;
+            Base64Lines(std::string_view(block).substr(0, read), encoded);
+            if (read > 0 && !body.Append(encoded)) return false;
             if (read < block.size()) break;
         }
         if (std::ferror(file.get())) return body.Fail("Could not read the picture " + part.content);
@@ -241,16 +256,9 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 }  // namespace
 
 std::string CBase64::Encode(std::string_view bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        size_t count = std::min<size_t>(3, bytes.size() - at);
-        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
-        if (count > 1) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-        if (count > 2) group |= static_cast<unsigned char>(bytes[at + 2]);
-        for (size_t i = 0; i < 4; ++i) out += i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
-    }
+    AppendBase64(out, bytes);
     return out;
 }
 
