@@ -33,9 +33,9 @@ bool ConfirmSend(std::string_view to, std::string_view cc, std::string_view subj
 
 DeliveryReport SendHtmlMail(const std::string& page, const std::string& to, const std::string& cc,
                             const std::string& subject, const std::string& pageFolder, const MailAccount& account,
-                            const SmtpTimeouts& timeouts) {
+                            const SmtpTimeouts& timeouts, const std::atomic<bool>* cancel) {
     auto message = BuildHtmlMessage(page, to, cc, subject, pageFolder, account.sender);
-    return SendMessageBySmtp(*message, account, timeouts);
+    return SendMessageBySmtp(*message, account, timeouts, cancel);
 }
 
 int RunFileMode(const MyCommandLineInfo& commandLine) {

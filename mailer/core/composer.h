@@ -28,10 +28,11 @@ bool SetUpFirstAccount(IAccountEditor& editor, IUserPrompt& prompt, MailAccount*
 // when the message is not to be sent.
 bool ConfirmSend(std::string_view to, std::string_view cc, std::string_view subject, IUserPrompt& prompt);
 
-// Builds the page's message from the account's address and delivers it to the account's server.
+// Builds the page's message from the account's address and delivers it to the account's server;
+// a raised cancel flag ends the delivery.
 DeliveryReport SendHtmlMail(const std::string& page, const std::string& to, const std::string& cc,
                             const std::string& subject, const std::string& pageFolder, const MailAccount& account,
-                            const SmtpTimeouts& timeouts = {});
+                            const SmtpTimeouts& timeouts = {}, const std::atomic<bool>* cancel = nullptr);
 
 // The file mode: writes the page as a message file and opens that with the desktop's mail program.
 // The program's exit status: 0 when the file was written and handed over.

@@ -42,6 +42,7 @@ std::string StatusText(qv::NetStatus status) {
     switch (status) {
         case qv::NetStatus::TimedOut: return "The server did not answer in time";
         case qv::NetStatus::Closed: return "The server closed the connection";
+        case qv::NetStatus::Interrupted: return "Sending was cancelled";
         default: return "Socket Error";
     }
 }
@@ -204,9 +205,11 @@ bool CSMTP::Quit() {
     return said;
 }
 
-DeliveryReport SendMessageBySmtp(CMailMessage& message, const MailAccount& account, const SmtpTimeouts& timeouts) {
+DeliveryReport SendMessageBySmtp(CMailMessage& message, const MailAccount& account, const SmtpTimeouts& timeouts,
+                                 const std::atomic<bool>* cancel) {
     DeliveryReport report;
     CSMTP smtp(account.server, account.port, timeouts);
+    smtp.SetCancelFlag(cancel);
     if (!smtp.ConnectToServer()) {
         report.error = "Connection to " + account.server + " failed: " + smtp.GetLastErrorText() + ".";
         return report;

@@ -7,6 +7,7 @@
 // sent once the server accepted its data; what happens at QUIT does not change that.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     bool SendMailMessage(CMailMessage& message);
     // True when not connected, or when the server said goodbye; the connection is closed either way.
     bool Quit();
+
+    // While *cancel is true every wait ends at once and the delivery fails; null for none.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { socket_.SetCancelFlag(cancel); }
 
     const std::string& GetLastErrorText() const { return lastError_; }
     const std::string& GetServer() const { return server_; }
@@ -73,7 +77,8 @@ struct DeliveryReport {
     std::string error;
 };
 
-// Delivers a built message to the account's server.
-DeliveryReport SendMessageBySmtp(CMailMessage& message, const MailAccount& account, const SmtpTimeouts& timeouts = {});
+// Delivers a built message to the account's server; a raised cancel flag ends it.
+DeliveryReport SendMessageBySmtp(CMailMessage& message, const MailAccount& account, const SmtpTimeouts& timeouts = {},
+                                 const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace postrel

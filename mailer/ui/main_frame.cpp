@@ -113,9 +113,10 @@ void CMainFrame::OnSend() {
     std::string subject = subject_->text().toStdString();
     if (!ConfirmSend(to, cc, subject, UserPrompt())) return;
     SetSending(true);
+    cancel_ = false;
     sending_.setFuture(QtConcurrent::run([page = page_, to, cc, subject, folder = pageFolder_, account = account_,
-                                          timeouts = timeouts_] {
-        return SendHtmlMail(page, to, cc, subject, folder, account, timeouts);
+                                          timeouts = timeouts_, cancel = &cancel_] {
+        return SendHtmlMail(page, to, cc, subject, folder, account, timeouts, cancel);
     }));
 }
 
@@ -139,8 +140,12 @@ void CMainFrame::OnAccountSettings() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // A send under way ends within its time-outs; the window waits for it.
-    if (IsSending()) sending_.waitForFinished();
+    if (IsSending()) {
+        // The send ends within a tenth of a second; its report is of no use any more.
+        disconnect(&sending_, nullptr, this, nullptr);
+        cancel_ = true;
+        sending_.waitForFinished();
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -1,11 +1,13 @@
 // The composer window: the address bar (To, CC, Subject and SEND), the page to be mailed and a
 // status bar. SEND checks the fields and sends the page with the account's server on a worker
 // thread, so the window stays responsive; after a successful send the window closes, after a
-// failure it stays as it was for another try.
+// failure it stays as it was for another try. Closing the window while it sends cancels the send.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QMainWindow>
+
+#include <atomic>
 
 #include "composer.h"
 
@@ -62,6 +64,7 @@ private:
     QAction* sendAction_ = nullptr;
     QTextBrowser* view_ = nullptr;
     QFutureWatcher<DeliveryReport> sending_;
+    std::atomic<bool> cancel_{false};
 };
 
 }  // namespace postrel

@@ -11,6 +11,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <chrono>
+
 #include "account_dialog.h"
 #include "mail_test_support.h"
 #include "main_frame.h"
@@ -38,8 +40,9 @@ MailAccount AccountFor(const SmtpPeer& peer) {
 
 class MainFrameTest : public ::testing::Test {
 protected:
-    std::unique_ptr<CMainFrame> Frame(const MailAccount& account, const std::string& subject = "Coast & country") {
-        auto frame = std::make_unique<CMainFrame>(postrel_test::FixturePage(), subject, account, kQuick);
+    std::unique_ptr<CMainFrame> Frame(const MailAccount& account, const std::string& subject = "Coast & country",
+                                      const postrel::SmtpTimeouts& timeouts = kQuick) {
+        auto frame = std::make_unique<CMainFrame>(postrel_test::FixturePage(), subject, account, timeouts);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         return frame;
@@ -144,6 +147,25 @@ TEST_F(MainFrameTest, AFailedSendKeepsTheWindowForAnotherTry) {
     Send(*frame);
     EXPECT_EQ(peer->MessageCount(), 1);
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(MainFrameTest, ClosingWhileSendingCancelsTheSend) {
+    auto peer = SmtpPeer::Scripted({"send 220 peer.test\\r\\n", "line", "sleep 30"});
+    auto frame = Frame(AccountFor(*peer), "Hi", {20000, 20000, 20000, 20000});
+    frame->toBox()->setText("bob@example.com");
+    QTest::mouseClick(frame->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(frame->IsSending());
+    EXPECT_FALSE(frame->sendButton()->isEnabled());
+    EXPECT_TRUE(frame->toBox()->isReadOnly());
+    SaveScreenshot(*frame, "postrel-main-frame-sending");
+    QTest::qWait(300);
+    auto start = std::chrono::steady_clock::now();
+    frame->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(frame->IsSending());
+    EXPECT_FALSE(frame->isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompt.asked.empty());
 }
 
 TEST_F(MainFrameTest, TheAccountCommandStoresWhatTheDialogGives) {
