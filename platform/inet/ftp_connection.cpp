@@ -338,10 +338,13 @@ bool FtpConnection::List(const std::string& pattern, std::vector<FtpFileInfo>* e
     entries->clear();
     size_t slash = pattern.rfind('/');
     std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash == 0 ? 1 : slash);
-    std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    std::string_view namePattern = slash == std::string::npos ? std::string_view(pattern)
+                                                               : std::string_view(pattern).substr(slash + 1);
     if (namePattern.empty()) namePattern = "*";
+    std::string command = "LIST";
+    if (!folder.empty()) command.append(" ").append(ListArgument(folder));
     DataChannel channel;
-    if (!OpenDataChannel(folder.empty() ? "LIST" : "LIST " + ListArgument(folder), &channel)) {
+    if (!OpenDataChannel(command, &channel)) {
         bool refused = lastError_ == kErrorExtended && (lastReply_.code == 450 || lastReply_.code == 550);
         return refused ? Fail(kErrorNoMoreFiles) : false;
     }

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -43,10 +46,19 @@ std::string HexText(const unsigned char* bytes, size_t size) {
     return text;
 }
 
-// The entries of a folder in listing order: names and whether each is a folder. Symbolic links,
-// devices and the like are left out.
-std::vector<std::pair<std::string, bool>> FolderEntries(const std::string& folder) {
-    std::vector<std::pair<std::string, bool>> entries;
+// An entry of a local folder.
+struct LocalEntry {
+    std::string name;
+    bool folder = false;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+};
+
+int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+// The entries of a folder in listing order. Symbolic links, devices and the like are left out.
+std::vector<LocalEntry> FolderEntries(const std::string& folder) {
+    std::vector<LocalEntry> entries;
     DIR* listing = opendir(folder.c_str());
     if (!listing) return entries;
     while (const dirent* entry = readdir(listing)) {
@@ -54,7 +66,8 @@ std::vector<std::pair<std::string, bool>> FolderEntries(const std::string& folde
         if (name == "." || name == "..") continue;
         struct stat info{};
         if (lstat(JoinPath(folder, name).c_str(), &info) != 0) continue;
-        if (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)) entries.emplace_back(name, S_ISDIR(info.st_mode));
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+        entries.push_back({name, S_ISDIR(info.st_mode), static_cast<uint64_t>(info.st_size), Nanoseconds(info.st_mtim)});
     }
     closedir(listing);
     return entries;
@@ -74,6 +87,71 @@ bool SameAttribute(const TiXmlElement& a, const TiXmlElement& b, const char* nam
     const char* x = a.Attribute(name);
     const char* y = b.Attribute(name);
     return x && y && AsciiEqualsNoCase(x, y);
+}
+
+// A file element waiting for its digest.
+struct PendingDigest {
+    TiXmlElement* element;
+    std::string path;
+    int64_t modifiedNs;
+    std::optional<FileDigest> digest;
+};
+
+void SetDigest(TiXmlElement* element, const std::optional<FileDigest>& digest, int64_t modifiedNs) {
+    element->SetAttribute("id", digest ? digest->fingerprint : "");
+    if (!digest) return;
+    element->SetAttribute("size", std::to_string(digest->size));
+    element->SetAttribute("hash", digest->hash);
+    element->SetAttribute("mtime", std::to_string(modifiedNs));
+}
+
+// The digest recorded for a file by the last list built, when the file cannot have changed since:
+// same size and modification time, and that time before the list was written. Both times come from
+// the same file system clock, so a file changed again within the tick of its recorded time, after
+// the list was written, shows a time no earlier than the list's and is read again.
+std::optional<FileDigest> RecordedDigest(const TiXmlElement* previous, const LocalEntry& entry, int64_t listWrittenNs) {
+    if (!previous || entry.modifiedNs >= listWrittenNs) return std::nullopt;
+    const char* id = previous->Attribute("id");
+    const char* size = previous->Attribute("size");
+    const char* hash = previous->Attribute("hash");
+    const char* modified = previous->Attribute("mtime");
+    if (!id || !*id || !size || !hash || !modified || size != std::to_string(entry.size) ||
+        modified != std::to_string(entry.modifiedNs)) {
+        return std::nullopt;
+    }
+    return FileDigest{id, entry.size, hash};
+}
+
+// Builds the elements of a folder's entries; file elements without a recorded digest get theirs
+// later.
+void ListEntries(const std::string& folder, TiXmlElement* parent, const TiXmlElement* previous, int64_t listWrittenNs,
+                 bool top, std::vector<PendingDigest>* pending) {
+    for (const LocalEntry& entry : FolderEntries(folder)) {
+        if (top && !entry.folder && entry.name == kFileListName) continue;
+        const std::string elementName = EntryElementName(entry.name);
+        auto* element = new TiXmlElement(elementName);
+        const TiXmlElement* before = previous ? previous->FirstChildElement(elementName) : nullptr;
+        if (before && before->ValueStr() != elementName) before = nullptr;
+        const std::string path = JoinPath(folder, entry.name);
+        element->SetAttribute("type", entry.folder ? "folder" : "file");
+        if (entry.folder) {
+            ListEntries(path, element, before, listWrittenNs, false, pending);
+        } else if (std::optional<FileDigest> recorded = RecordedDigest(before, entry, listWrittenNs)) {
+            SetDigest(element, recorded, entry.modifiedNs);
+        } else {
+            pending->push_back({element, path, entry.modifiedNs, std::nullopt});
+        }
+        parent->LinkEndChild(element);
+    }
+}
+
+int CountFilesBelow(const std::string& folder, bool top) {
+    int count = 0;
+    for (const LocalEntry& entry : FolderEntries(folder)) {
+        if (entry.folder) count += CountFilesBelow(JoinPath(folder, entry.name), false);
+        else if (!top || entry.name != kFileListName) ++count;
+    }
+    return count;
 }
 
 void RemoveUnchangedAt(TiXmlElement* local, const TiXmlElement* remote, int depth) {
@@ -168,35 +246,27 @@ std::optional<FileDigest> DigestFile(const std::string& path) {
     return digest;
 }
 
-void BuildFileList(const std::string& folder, TiXmlElement* parent, bool top) {
-    for (const auto& [name, isFolder] : FolderEntries(folder)) {
-        if (top && !isFolder && name == kFileListName) continue;
-        auto* element = new TiXmlElement(EntryElementName(name));
-        const std::string path = JoinPath(folder, name);
-        if (isFolder) {
-            element->SetAttribute("type", "folder");
-            BuildFileList(path, element, false);
-        } else {
-            element->SetAttribute("type", "file");
-            std::optional<FileDigest> digest = DigestFile(path);
-            element->SetAttribute("id", digest ? digest->fingerprint : "");
-            if (digest) {
-                element->SetAttribute("size", std::to_string(digest->size));
-                element->SetAttribute("hash", digest->hash);
-            }
-        }
-        parent->LinkEndChild(element);
-    }
+void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlDocument* previous) {
+    const TiXmlElement* previousRoot = previous ? previous->FirstChildElement("FileList") : nullptr;
+    int64_t listWrittenNs = 0;
+    struct stat info{};
+    if (previousRoot && stat(previous->Value(), &info) == 0) listWrittenNs = Nanoseconds(info.st_mtim);
+    std::vector<PendingDigest> pending;
+    ListEntries(folder, parent, previousRoot, listWrittenNs, true, &pending);
+    // Reading every file is most of the work of a re-publish: spread it over threads.
+    std::atomic<size_t> next{0};
+    auto digestSome = [&] {
+        for (size_t i; (i = next++) < pending.size();) pending[i].digest = DigestFile(pending[i].path);
+    };
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pending.size()});
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i) workers.emplace_back(digestSome);
+    digestSome();
+    for (std::thread& worker : workers) worker.join();
+    for (const PendingDigest& file : pending) SetDigest(file.element, file.digest, file.modifiedNs);
 }
 
-int CountFiles(const std::string& folder, bool top) {
-    int count = 0;
-    for (const auto& [name, isFolder] : FolderEntries(folder)) {
-        if (isFolder) count += CountFiles(JoinPath(folder, name), false);
-        else if (!top || name != kFileListName) ++count;
-    }
-    return count;
-}
+int CountFiles(const std::string& folder) { return CountFilesBelow(folder, true); }
 
 void RemoveUnchanged(TiXmlElement* local, const TiXmlElement* remote) { RemoveUnchangedAt(local, remote, 0); }
 

@@ -39,10 +39,13 @@ struct FileDigest {
 std::optional<FileDigest> DigestFile(const std::string& path);
 
 // Appends the folder's entries to parent: sub-folders (recursively) and regular files, in the
-// order the file system lists them. The album's own file list at the top is never listed.
-void BuildFileList(const std::string& folder, TiXmlElement* parent, bool top = true);
+// order the file system lists them. The album's own file list at the top is never listed. A file's
+// digest is taken from previous (the list this folder kept from the last transfer, loaded from its
+// file) when its size and modification time ("mtime", nanoseconds) are the same and that time lies
+// before the list was written; otherwise the file is read.
+void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlDocument* previous = nullptr);
 // The number of files BuildFileList lists, in every sub-folder.
-int CountFiles(const std::string& folder, bool top = true);
+int CountFiles(const std::string& folder);
 
 // Removes from local every file element whose remote counterpart agrees in fingerprint, size and
 // hash, and every folder element left empty by that. Remote children are looked up by exact name

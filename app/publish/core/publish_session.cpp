@@ -359,7 +359,8 @@ bool PublishSession::Upload::SyncFolder(std::string localFolder, std::string rem
 
     total_ = CountFiles(localFolder);
     auto root = std::make_unique<TiXmlElement>("FileList");
-    BuildFileList(localFolder, root.get());
+    TiXmlDocument previous(localFolder + kFileListName);
+    BuildFileList(localFolder, root.get(), previous.LoadFile() ? &previous : nullptr);
     TiXmlDocument saved;
     saved.InsertEndChild(*root);
     if (!saved.SaveFile(localFolder + kFileListName)) {

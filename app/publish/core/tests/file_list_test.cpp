@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "file_list.h"
 #include "test_support.h"
 
@@ -79,6 +82,45 @@ TEST(FileListComparison, SkipsAFileOnlyWhenFingerprintSizeAndHashAgree) {
     EXPECT_FALSE(local.FirstChildElement("f.same.jpg"));
     ASSERT_TRUE(local.FirstChildElement("f.sub"));
     EXPECT_TRUE(local.FirstChildElement("f.sub")->FirstChildElement("f.inner.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets a file's modification time, in nanoseconds.
+void SetModified(const std::string& path, int64_t ns) {
+    timespec times[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(FileListDigests, ReuseTheLastListsOnlyForFilesUntouchedBeforeItWasWritten) {
+    qvtest::TempFolder album;
+    qvtest::WriteFile(album / "a.jpg", "aaaa");
+    qvtest::WriteFile(album / "b.jpg", "bbbb");
+    SetModified(album / "a.jpg", 1000000000123);
+    SetModified(album / "b.jpg", 2000000000000);
+    // The last list claims other contents for both files, with their sizes and times.
+    const std::string listPath = album / "filelist.xml";
+    qvtest::WriteFile(listPath,
+                      "<FileList><f.a.jpg type=\"file\" id=\"v1old\" size=\"4\" hash=\"old\" mtime=\"1000000000123\"/>"
+                      "<f.b.jpg type=\"file\" id=\"v1old\" size=\"4\" hash=\"old\" mtime=\"2000000000000\"/></FileList>");
+    // The list was written in the same clock tick as b.jpg was last changed.
+    SetModified(listPath, 2000000000000);
+    TiXmlDocument previous(listPath);
+    ASSERT_TRUE(previous.LoadFile());
+    TiXmlElement local("FileList");
+    qv::publish::BuildFileList(album.path(), &local, &previous);
+    EXPECT_STREQ(local.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
+    EXPECT_STRNE(local.FirstChildElement("f.b.jpg")->Attribute("hash"), "old");
+    EXPECT_STREQ(local.FirstChildElement("f.b.jpg")->Attribute("mtime"), "2000000000000");
+
+    // A changed size is always read again.
+    qvtest::WriteFile(album / "a.jpg", "aaaaa");
+    SetModified(album / "a.jpg", 1000000000123);
+    TiXmlElement again("FileList");
+    qv::publish::BuildFileList(album.path(), &again, &previous);
+    EXPECT_STRNE(again.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
 }
 
 }  // namespace
