@@ -8,7 +8,7 @@
 
 #include "module.h"
 #include "paths.h"
-#include "user_folders.h"
+#include "folders.h"
 
 namespace qv::publish {
 
@@ -40,7 +40,7 @@ std::string FtpLog::DefaultPath() { return PathFor(ProgramPath()); }
 
 std::string FtpLog::PathFor(const std::string& program) {
     if (!program.empty() && access(ParentFolder(program).c_str(), W_OK) == 0) return program + ".ftp.log";
-    const std::string folder = UserStateFolder();
+    const std::string folder = folders::ProgramFolderOf(folders::UserFolder::State);
     return folder.empty() ? std::string() : JoinPath(folder, "ftp.log");
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "paths.h"
-#include "user_folders.h"
+#include "folders.h"
 
 namespace qv::publish {
 
@@ -29,7 +29,7 @@ bool ReadExactly(int descriptor, uint8_t* data, size_t size) {
 }  // namespace
 
 std::string PasswordVault::DefaultKeyFile() {
-    const std::string folder = UserPrivateDataFolder();
+    const std::string folder = folders::ProgramFolderOf(folders::UserFolder::Data, "private");
     return folder.empty() ? std::string() : JoinPath(folder, "ftp-passwords.key");
 }
 

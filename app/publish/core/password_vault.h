@@ -13,7 +13,7 @@ class PasswordVault {
 public:
     // keyFile is created (mode 0600, its folder 0700) on the first Protect.
     explicit PasswordVault(std::string keyFile) : keyFile_(std::move(keyFile)) {}
-    // "ftp-passwords.key" in the user's private data folder.
+    // "ftp-passwords.key" in quivera/private of the user's data folder.
     static std::string DefaultKeyFile();
 
     // The protected bytes; nullopt when no key can be had (the password is then not saved).

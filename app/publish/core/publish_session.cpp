@@ -8,7 +8,7 @@
 #include "paths.h"
 #include "publish_messages.h"
 #include "text.h"
-#include "user_folders.h"
+#include "folders.h"
 
 namespace qv::publish {
 
@@ -145,6 +145,8 @@ PublishSession::ConnectResult PublishSession::Connect(const std::string& address
 }
 
 void PublishSession::ReportFailure(std::vector<Notice>* notices) {
+    // Cancel is the user's own doing: nothing to report, and the transfer opens the connection again.
+    if (cancel_) return;
     std::string text = connection_ ? connection_->ErrorText() : std::string();
     notices->push_back({text.empty() ? kMsgConnectException : text, PromptIcon::Error});
     // A connection the retries could not bring back is of no more use.
@@ -376,11 +378,10 @@ bool PublishSession::Upload::SyncFolder(std::string localFolder, std::string rem
 std::unique_ptr<TiXmlDocument> PublishSession::Upload::LoadRemoteFileList(const std::string& remoteFolder) {
     std::optional<std::string> relative = session_.RelativeToCurrent(remoteFolder + kFileListName);
     if (!relative) return nullptr;
-    std::string path;
-    int descriptor = CreatePrivateTempFile(&path);
-    if (descriptor < 0) return nullptr;
-    bool downloaded = session_.connection_->Ftp().GetFile(*relative, descriptor, kMaxFileListBytes);
-    close(descriptor);
+    std::optional<folders::PrivateFile> copy = folders::PrivateFile::Create("", "qv-filelist-", ".xml");
+    if (!copy) return nullptr;
+    const std::string path = copy->path();
+    bool downloaded = session_.connection_->Ftp().GetFile(*relative, copy->descriptor(), kMaxFileListBytes);
     std::unique_ptr<TiXmlDocument> document;
     if (downloaded) {
         std::string problem;
@@ -405,7 +406,7 @@ std::unique_ptr<TiXmlDocument> PublishSession::Upload::LoadRemoteFileList(const 
         session_.log_.Write(warning);
         notices_->push_back({warning, PromptIcon::Warning});
     }
-    RemovePrivateTempFile(path);
+    copy->Remove();
     return document;
 }
 
@@ -481,10 +482,11 @@ bool PublishSession::TransferAlbum(const std::string& albumFolder, const std::st
     log_.Write("Transferring album to folder:\r\n" + serverFolder);
     Upload upload(*this, progress, notices);
     bool done = upload.SyncFolder(albumFolder, serverFolder);
-    if (cancel_ && connection_ && !connection_->IsOpen()) {
-        // Cancel cut a file short and with it the connection: open it again for the next command.
+    if (cancel_) {
+        // Cancel may have cut a file short and with it the connection: open it again for the next
+        // command.
         cancel_ = false;
-        if (!connection_->ResetConnection()) Disconnect();
+        if (connection_ && !connection_->IsOpen() && !connection_->ResetConnection()) Disconnect();
     }
     if (done) {
         log_.Write("Transfer finished successfully\r\n");

@@ -187,3 +187,20 @@ TEST(TransferFaults, ARefusedPutFailsTheTransferAndKeepsTheListOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemoveFolderFaults, NeverDeletesANameThatIsNotOnePathComponent) {
+    ScriptedFtpServer server;
+    server.SetListing("drwxr-xr-x 2 a b 0 Dec 27 23:00 victim\r\n-rw-r--r-- 1 a b 3 Dec 27 23:00 ../../outside\r\n");
+    PublishFixture fixture;
+    ASSERT_TRUE(fixture.session->Connect(PublishFixture::Address(server.port()), Named()).connected);
+    std::vector<Notice> notices;
+    EXPECT_FALSE(fixture.session->RemoveFolder("/victim", &notices));
+    for (const std::string& command : server.Commands()) {
+        EXPECT_NE(command.rfind("DELE", 0), 0u) << command;
+        EXPECT_NE(command.rfind("RMD", 0), 0u) << command;
+    }
+}
+
+}  // namespace

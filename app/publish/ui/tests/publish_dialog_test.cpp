@@ -202,6 +202,29 @@ TEST_F(PublishDialog, AFailedTransferSaysSoAndOpensTheLog) {
     EXPECT_EQ(opened.Opened(), std::vector<std::string>{folder / "qv.ftp.log"});
 }
 
+TEST_F(PublishDialog, CancelStopsTheTransferAndLeavesNoFileList) {
+    ConnectNamed();
+    prompt.texts.push_back("cancelled");
+    QTest::mouseClick(Find<QPushButton>("createFolder"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        QProgressDialog* progress = dialog->findChild<QProgressDialog*>();
+        if (progress && progress->isVisible()) QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    canceller.start(1);
+    QTest::mouseClick(Find<QPushButton>("transfer"), Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    canceller.stop();
+    ASSERT_FALSE(prompt.asked.empty());
+    EXPECT_EQ(prompt.asked.back(), "Can not transfer album data to \"127.0.0.1/cancelled\" folder.\n"
+                                   "Please, check the error log file for details.");
+    EXPECT_FALSE(qvtest::Exists(server.root() + "/cancelled/filelist.xml"));
+    EXPECT_EQ(opened.Opened().size(), 1u);
+    // The dialog can go on: the connection is still there or opened again.
+    EXPECT_TRUE(Find<QPushButton>("transfer")->isEnabled());
+}
+
 TEST(PublishDialogEntryPoint, OpensTheDialogOverItsParent) {
     App();
     qvtest::ScopedHive hive;
