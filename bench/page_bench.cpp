@@ -77,7 +77,7 @@ int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& t
         page.StreamOut(&printed);
         bytes += printed.size();
         ++pages;
-        return true;
+        return std::string();
     };
     for (auto _ : state) {
         qv::tmpl::GenerationContext context(0, album.Installer(), &host);

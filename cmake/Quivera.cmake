@@ -13,8 +13,14 @@ if(QV_FUZZ)
 endif()
 
 # Warnings are errors on our own code; third-party headers come in as system headers.
+# GCC before 12.3 inlines libstdc++'s own string concatenation at -O3 and then warns that the
+# copy inside it may overlap (GCC bug 105329), on correct code: in that one case the warning
+# stays a warning. Every other configuration and compiler keeps it an error.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 12.3)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict>)
+  endif()
 endfunction()
 
 # qv_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
@@ -29,8 +35,10 @@ function(qv_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
 endfunction()
 
-# qv_fuzzer(NAME SOURCES ... [LIBS ...] [SEEDS dir]): a libFuzzer harness, run by CTest for
-# QV_FUZZ_SECONDS from its seed folder, keeping what it finds in a corpus folder of the build.
+# qv_fuzzer(NAME SOURCES ... [LIBS ...] [SEEDS dir]): a libFuzzer harness, run by CTest from its
+# kept corpus (the SEEDS folder in the source tree) for QV_FUZZ_RUNS executions or QV_FUZZ_SECONDS,
+# whichever comes first. Its log, what it finds and any crash stay in fuzz-runs/NAME of the build;
+# inputs that reach new code are merged back into the kept corpus.
 function(qv_fuzzer name)
   if(NOT QV_FUZZ)
     return()
@@ -40,10 +48,10 @@ function(qv_fuzzer name)
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   add_test(NAME ${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzzer.sh $<TARGET_FILE:${name}> ${corpus} ${QV_FUZZ_SECONDS} ${ARG_SEEDS})
-  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzzer.sh $<TARGET_FILE:${name}> ${CMAKE_BINARY_DIR}/fuzz-runs/${name}
+            ${QV_FUZZ_SECONDS} ${QV_FUZZ_RUNS} ${ARG_SEEDS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
 endfunction()
 
 # qv_bundled_themes(PLUGIN target FOLDER name THEMES theme...): theme folders beside the calling

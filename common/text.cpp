@@ -70,6 +70,9 @@ constexpr char16_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Escaped bytes 0x80 to 0xFF stand as the code points U+DC80 to U+DCFF.
+constexpr char32_t kEscapedByteBase = 0xDC00;
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -131,6 +134,32 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
         AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : b);
     }
     return out;
+}
+
+std::string EscapeNonUtf8Bytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        size_t length = DecodeUtf8(text, i, &code);
+        if (length > 0) {
+            out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        auto byte = static_cast<unsigned char>(text[i++]);
+        out += "&#xDC";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 15];
+        out += ';';
+    }
+    return out;
+}
+
+std::optional<char> EscapedNonUtf8Byte(char32_t code) {
+    if (code < kEscapedByteBase + 0x80 || code > kEscapedByteBase + 0xFF) return std::nullopt;
+    return static_cast<char>(code - kEscapedByteBase);
 }
 
 std::string DecodeFileText(std::string_view bytes) {

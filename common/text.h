@@ -43,6 +43,16 @@ bool IsValidUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // Text read from a file: kept when it is valid UTF-8, else decoded as Windows-1252.
 std::string DecodeFileText(std::string_view bytes);
+
+// Names from outside need not be UTF-8 (a Linux file name may hold any bytes), while the XML files
+// this program writes are UTF-8 throughout, so that a reader never has to fall back to
+// Windows-1252 for them. EscapeNonUtf8Bytes writes each byte that is not part of a valid UTF-8
+// sequence as the character reference "&#xDCnn;" (nn: the byte in upper-case hexadecimal) and
+// copies everything else. The code points U+DC80 to U+DCFF are surrogates, which UTF-8 text never
+// holds, so the form cannot stand for a real character; EscapedNonUtf8Byte gives back the byte
+// that a reference to such a code stands for (nullopt for every other code).
+std::string EscapeNonUtf8Bytes(std::string_view text);
+std::optional<char> EscapedNonUtf8Byte(char32_t code);
 // Appends one Unicode scalar value (not a surrogate, at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 

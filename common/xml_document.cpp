@@ -116,6 +116,10 @@ const char* ReadEntity(const char* p, std::string* out) {
             if (code <= 0x10FFFF) code = code * base + digit;
         }
         if (*q != ';') return nullptr;
+        if (std::optional<char> byte = qv::EscapedNonUtf8Byte(code)) {
+            *out += *byte;
+            return q + 1;
+        }
         bool scalar = code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
         qv::AppendUtf8(*out, scalar ? code : 0xFFFD);
         return q + 1;
@@ -157,9 +161,19 @@ const char* ReadText(const char* p, std::string* text, bool condense, std::strin
     return *p ? p + endTag.size() : nullptr;
 }
 
-// Entity escaping of names and texts: the five entities, "&#x%02X;" below 32, and an "&#x"
-// reference copied through up to its ';'.
+// Bytes written from start on that are not UTF-8 become references, so that a printed document
+// is UTF-8 throughout and reads back with the same bytes.
+void EscapeNonUtf8From(size_t start, std::string* out) {
+    std::string_view written = std::string_view(*out).substr(start);
+    if (qv::IsValidUtf8(written)) return;
+    std::string escaped = qv::EscapeNonUtf8Bytes(written);
+    out->replace(start, std::string::npos, escaped);
+}
+
+// Entity escaping of names and texts: the five entities, "&#x%02X;" below 32, an "&#x" reference
+// copied through up to its ';', and bytes that are not UTF-8 as references.
 void PutString(std::string_view text, std::string* out) {
+    const size_t start = out->size();
     size_t i = 0;
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -187,11 +201,13 @@ void PutString(std::string_view text, std::string* out) {
             *out += static_cast<char>(c);
         }
     }
+    EscapeNonUtf8From(start, out);
 }
 
-// An attribute value between its quotes: '&', '<' and the delimiting quote are escaped so that
-// the reader gets the value back exactly.
+// An attribute value between its quotes: '&', '<', the delimiting quote and bytes that are not
+// UTF-8 are escaped so that the reader gets the value back exactly.
 void PutAttributeValue(std::string_view value, char quote, std::string* out) {
+    const size_t start = out->size();
     for (char c : value) {
         if (c == '&') {
             *out += "&amp;";
@@ -203,6 +219,7 @@ void PutAttributeValue(std::string_view value, char quote, std::string* out) {
             *out += c;
         }
     }
+    EscapeNonUtf8From(start, out);
 }
 
 void PutQuotedValue(std::string_view name, std::string_view value, std::string* out) {

@@ -6,6 +6,10 @@
 // numeric character references, and records the first error in the document. Names are looked up
 // without regard to ASCII case; an end tag must match its start tag exactly. Printing indents four
 // spaces per level; a document can be printed in HTML mode (SetHtmlPrintMode).
+//
+// Texts may hold any bytes: printing writes bytes that are not UTF-8 in the escaped form of
+// qv::EscapeNonUtf8Bytes (text.h), so that what this model writes is UTF-8 throughout, and parsing
+// turns that form back into the same bytes.
 #pragma once
 
 #include <cstddef>

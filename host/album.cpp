@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "album_settings.h"
+#include "folders.h"
 #include "module.h"
 #include "paths.h"
 #include "text.h"
@@ -47,10 +46,7 @@ std::vector<std::string> PathNames(std::string_view path) {
 std::string DefaultProjectsFolder() {
     std::string beside = qv::JoinPath(qv::ProgramFolder(), "Projects");
     if (qv::CreateFolders(beside) && access(beside.c_str(), W_OK) == 0) return beside;
-    const char* data = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
-    std::string base = data && *data == '/' ? data : home && *home ? qv::JoinPath(home, ".local/share") : "";
-    return base.empty() ? std::string() : qv::JoinPath(base, "quivera/Projects");
+    return qv::folders::ProgramFolderOf(qv::folders::UserFolder::Data, "Projects");
 }
 
 }  // namespace

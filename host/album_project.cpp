@@ -1,6 +1,4 @@
 // Saving and opening projects: what the album puts into a project file and takes from one.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "album.h"
 #include "album_settings.h"
+#include "folders.h"
 #include "legacy_project.h"
 #include "paths.h"
 #include "project_xml.h"
@@ -68,11 +67,10 @@ SearchFolders& MissingPictureFolders() {
 bool CanCreateBeside(const std::string& path) {
     if (qv::FolderExists(path)) return false;
     std::string folder = qv::ParentFolder(path);
-    std::string probe = qv::JoinPath(folder.empty() ? "." : folder, ".qvp-probe-XXXXXX");
-    int fd = mkstemp(probe.data());
-    if (fd < 0) return false;
-    close(fd);
-    unlink(probe.c_str());
+    std::optional<qv::folders::PrivateFile> probe =
+        qv::folders::PrivateFile::Create(folder.empty() ? "." : folder, ".qvp-probe-");
+    if (!probe) return false;
+    probe->Remove();
     return true;
 }
 

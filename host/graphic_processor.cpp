@@ -180,6 +180,19 @@ void CGProcessor::GetLastOperationName(qv_string* name) {
     *name = index >= 0 && index < kUnknownOperation ? kOperations[index].name : "Unknown";
 }
 
+namespace {
+
+// Each save replaces what the stream holds: a list that saves more than once leaves one picture,
+// the last.
+HRESULT SaveTo(IPlainImage* image, QVImageStream* output) {
+    if (!output || !output->Stream) return STG_E_CANTSAVE;
+    IStream* stream = output->Stream;
+    if (Failed(stream->Seek(0, SeekOrigin::Begin, nullptr)) || Failed(stream->SetSize(0))) return STG_E_CANTSAVE;
+    return image->Save(stream, output->GetFormat()->c_str()) ? S_OK : STG_E_CANTSAVE;
+}
+
+}  // namespace
+
 HRESULT CGProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, QVImageStream* output) {
     IPlainImage* image = nullptr;
     try {
@@ -203,8 +216,7 @@ HRESULT CGProcessor::Execute(IPlainImage* source, qv_stack<OpInfo>* operations, 
         }
         if (Succeeded(result) && !savedLast) {
             StoreLastOperation(kOut);
-            const bool saved = output && image->Save(output->Stream, output->GetFormat()->c_str());
-            result = saved ? S_OK : STG_E_CANTSAVE;
+            result = SaveTo(image, output);
         }
         image->Release();
         return result;
@@ -224,8 +236,7 @@ HRESULT CGProcessor::Run(int index, const OpInfo& op, IPlainImage* image, QVImag
     case kLoadThumbnail: return Result(n >= 3 && a.InRange(1) && a.InRange(2) && image->ResizeCut(a.Number(1), a.Number(2)));
     case kCreateImage:
         return Result(n >= 4 && a.InRange(1) && a.InRange(2) && image->CreateFilled(a.Number(1), a.Number(2), a.Number(3)));
-    case kOut:
-        return output && image->Save(output->Stream, output->GetFormat()->c_str()) ? S_OK : STG_E_CANTSAVE;
+    case kOut: return SaveTo(image, output);
     case kResize: return Result(n >= 2 && a.InRange(0) && a.InRange(1) && image->ResizeCut(a.Number(0), a.Number(1)));
     case kResizeIfMore: {
         if (n < 2 || !a.InRange(0) || !a.InRange(1)) return E_FAIL;

@@ -132,7 +132,6 @@ int FieldLine(Reader& reader, std::string* text) {
 
 int ReadValue(Reader& reader, const QVParamInfo& param, int version, QVParamValueInfo* value) {
     if (!reader.Int(&value->Kind)) return QV_E_READ_FILE;
-    if (value->Kind == QV_VALUE_INPUTED) value->Kind = QV_VALUE_DEFAULT;
     if (param.Type == QV_FONT && version >= 5) {
         uint8_t block[QVFontBlock::kBinarySize];
         if (!reader.Bytes(block, sizeof block)) return QV_E_READ_FILE;
@@ -158,6 +157,16 @@ int ReadValue(Reader& reader, const QVParamInfo& param, int version, QVParamValu
     return QV_OK;
 }
 
+// The stored value is the one the user had: it lies in the first entry of kind 0 or 4, where the
+// parameters page puts the user's value, and becomes kind 4 so that saving keeps it.
+void MarkUsersValue(QVParamInfo& param) {
+    for (QVParamValueInfo& value : param.Values) {
+        if (value.Kind != QV_VALUE_DEFAULT && value.Kind != QV_VALUE_INPUTED) continue;
+        value.Kind = QV_VALUE_INPUTED;
+        return;
+    }
+}
+
 int ReadParameter(Reader& reader, int version, QVParamInfo* param) {
     if (!reader.Int(&param->Id)) return QV_E_READ_FILE;
     for (qv_string* name : {&param->InternalName, &param->FriendlyName, &param->Description}) {
@@ -174,6 +183,7 @@ int ReadParameter(Reader& reader, int version, QVParamInfo* param) {
         if (int result = ReadValue(reader, *param, version, &value); result != QV_OK) return result;
         param->Values.PushBack(value);
     }
+    MarkUsersValue(*param);
     return QV_OK;
 }
 

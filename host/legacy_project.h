@@ -42,7 +42,8 @@ struct LegacyProject {
     std::string AlbumName;    // empty up to version 2
     int TemplateId = -1;
     std::string TemplateName;
-    std::vector<QVParamInfo> Parameters;  // kind 4 (the user's value) is read as 0 (default)
+    // Each parameter's first entry of kind 0 or 4 holds the user's value and is read as kind 4.
+    std::vector<QVParamInfo> Parameters;
     std::vector<ProjectPicture> Pictures;  // no relative path in version 1, no album up to 5
     LegacyThumbnail Thumbnail;
     std::string AlbumFolder;  // from version 4

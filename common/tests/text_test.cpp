@@ -52,6 +52,29 @@ TEST(Text, FileTextFallsBackToWindows1252) {
     EXPECT_TRUE(qv::IsValidUtf8("\xf0\x9f\x93\xb7"));
 }
 
+TEST(Text, BytesThatAreNotUtf8AreEscapedAndComeBack) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"caf\xC3\xA9 \xF0\x9F\x93\xB7 &#x41;", "caf\xC3\xA9 \xF0\x9F\x93\xB7 &#x41;"},  // UTF-8 stays as it is
+        {"caf\xE9.jpg", "caf&#xDCE9;.jpg"},
+        {"\xC0\xAF", "&#xDCC0;&#xDCAF;"},                      // overlong
+        {"\xED\xB3\xA9", "&#xDCED;&#xDCB3;&#xDCA9;"},          // an encoded surrogate
+        {"\xE2\x82", "&#xDCE2;&#xDC82;"},                      // cut short
+        {"\xFF\xC3\xA9\x80", "&#xDCFF;\xC3\xA9&#xDC80;"},
+    };
+    for (const Case& c : cases) {
+        std::string escaped = qv::EscapeNonUtf8Bytes(c.text);
+        EXPECT_EQ(escaped, c.escaped) << c.text;
+        EXPECT_TRUE(qv::IsValidUtf8(escaped)) << c.text;
+    }
+    EXPECT_EQ(qv::EscapedNonUtf8Byte(0xDC80), std::optional<char>('\x80'));
+    EXPECT_EQ(qv::EscapedNonUtf8Byte(0xDCFF), std::optional<char>('\xFF'));
+    for (char32_t other : {char32_t{0xDC7F}, char32_t{0xDD00}, char32_t{0xE9}, char32_t{0xD800}})
+        EXPECT_EQ(qv::EscapedNonUtf8Byte(other), std::nullopt) << static_cast<uint32_t>(other);
+}
+
 TEST(Text, Utf16RoundTrip) {
     std::string text = "A\xc3\xa9\xe2\x82\xac\xf0\x9f\x93\xb7";
     std::u16string wide = qv::Utf8ToUtf16(text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "test_support.h"
+#include "text.h"
 #include "xml_document.h"
 
 namespace {
@@ -517,6 +518,36 @@ TEST(XmlDocumentFile, Windows1252FileIsDecoded) {
     ASSERT_TRUE(document.SaveFile(path));
     EXPECT_EQ(qvtest::ReadFile(path),
               "<p title=\"caf\xC3\xA9\">\xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D \xE2\x82\xAC 5</p>\n");
+}
+
+TEST(XmlDocumentFile, NamesThatAreNotUtf8ReadBackAsTheSameBytes) {
+    qvtest::TempFolder temp;
+    std::string path = temp / "project.qvp";
+    // One name that is not UTF-8 beside others that are, in attributes and in a text.
+    const std::string odd = "/photos/caf\xE9 \xFF&\xC3.jpg";
+    const std::string utf8 = "/photos/\xC3\x9Cnal/\xE2\x82\xAC.jpg";
+    const std::string literal = "&#xDCE9; as typed";
+    TiXmlDocument written;
+    TiXmlElement* images = written.LinkEndChild(new TiXmlElement("images"))->ToElement();
+    for (const std::string* value : {&odd, &utf8, &literal})
+        images->LinkEndChild(new TiXmlElement("image"))->ToElement()->SetAttribute("Path", *value);
+    images->LinkEndChild(new TiXmlText("title \xE9t\xE9"));
+    ASSERT_TRUE(written.SaveFile(path));
+    std::string bytes = qvtest::ReadFile(path);
+    EXPECT_TRUE(qv::IsValidUtf8(bytes)) << "so that the file is never read as Windows-1252";
+    EXPECT_NE(bytes.find("caf&#xDCE9; &#xDCFF;&amp;&#xDCC3;.jpg"), std::string::npos) << bytes;
+
+    TiXmlDocument read;
+    ASSERT_TRUE(read.LoadFile(path));
+    const TiXmlElement* image = read.FirstChildElement()->FirstChildElement();
+    for (const std::string* value : {&odd, &utf8, &literal}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Attribute("Path"), *value);
+        image = image->NextSiblingElement();
+    }
+    const TiXmlNode* text = read.FirstChildElement()->LastChild();
+    ASSERT_EQ(text->Type(), TiXmlNode::TEXT);
+    EXPECT_STREQ(text->Value(), "title \xE9t\xE9");
 }
 
 TEST(XmlDocumentFile, ByteOrderMarkAndLineEndsOfWindowsFiles) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "folders.h"
 #include "paths.h"
 #include "user_prompt.h"
 
@@ -22,9 +23,8 @@ extern char** environ;
 namespace qvtest {
 
 TempFolder::TempFolder() {
-    std::string base = qv::JoinPath(fs::temp_directory_path().string(), "qvtest-XXXXXX");
-    if (!mkdtemp(base.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = base;
+    path_ = qv::folders::CreatePrivateFolder("qvtest-");
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder() {

@@ -13,6 +13,7 @@
 #include "paths.h"
 #include "picture_fixtures.h"
 #include "project_xml.h"
+#include "text.h"
 #include "thumbnail.h"
 
 namespace {
@@ -153,6 +154,29 @@ TEST_F(ProjectTest, ASavedProjectReadsBackWithEveryField) {
     read.Modified = true;
     EXPECT_EQ(read.SaveProject(path), QV_OK);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(ProjectTest, NamesThatAreNotUtf8ReadBackUnchanged) {
+    // Linux file names may hold any bytes; one such picture must not change the others.
+    const std::string odd = temp / "photos/caf\xE9 \xFF.jpg";
+    const std::string accented = temp / "photos/\xC3\x9Cnal/\xE2\x82\xAC.png";
+    WritePicture(odd, 20, 10, "jpg");
+    WritePicture(accented, 20, 10, "png");
+    CQuiveraImpl album;
+    SelectProbeTemplate(album, 1);
+    AddPicture(album, odd, "Caf\xE9", "seen at \xFF", "day\xE9");
+    AddPicture(album, accented, "\xC3\x9Cnal", "Z\xC3\xBCrich");
+    album.AlbumPath = (temp / "album \xE9").c_str();
+    SetUserValue(album, "Title", "Caf\xE9 \xC3\xA9t\xC3\xA9");
+    std::string path = SaveAlbum(album, "Caf\xE9.qvp");
+    EXPECT_TRUE(qv::IsValidUtf8(ReadFile(path)));
+
+    CQuiveraImpl read;
+    ASSERT_EQ(read.OpenProject(path, true), QV_OK);
+    EXPECT_TRUE(prompt.asked.empty()) << "every picture is found";
+    EXPECT_EQ(Pictures(read.Images), Pictures(album.Images));
+    EXPECT_EQ(read.AlbumPath.str(), album.AlbumPath.str());
+    EXPECT_EQ(Values(read.ParamCache), Values(album.ParamCache));
 }
 
 TEST_F(ProjectTest, OnlyValuesTheUserChangedAreWritten) {
@@ -388,7 +412,7 @@ TEST_F(ProjectTest, AnOlderBinaryProjectOpens) {
     EXPECT_STREQ(album.SelectedPlugin()->GetID(), "AlbumProbe");
     EXPECT_EQ(album.TemplateId, 3) << "the template of exactly that name";
     EXPECT_EQ(album.AlbumName.str(), "classic") << "named after its template";
-    EXPECT_EQ(Values(album.ParamCache), "0 Title 2: [0 0 'Old title']\n");
+    EXPECT_EQ(Values(album.ParamCache), "0 Title 2: [4 0 'Old title']\n") << "the user's value";
     EXPECT_EQ(Pictures(album.Images), "0 Lake | At the lake | day1 | " + temp / "photos/lake.jpg" +
                                           "\n1 Gone |  |  | /nowhere/gone.jpg\n");
     EXPECT_EQ(album.AlbumPath.str(), "C:/Albums/Old");
@@ -402,6 +426,66 @@ TEST_F(ProjectTest, AnOlderBinaryProjectOpens) {
     prompt.answers = {PromptAnswer::No};
     ASSERT_EQ(album.OpenProject(path, true), QV_OK);
     EXPECT_EQ(Pictures(album.Images), "0 Lake | At the lake | day1 | " + temp / "photos/lake.jpg" + "\n");
+}
+
+// What each named parameter holds for the album: its first entry of kind 4 or 0, one line each.
+std::string ChosenValues(const qv_vector<QVParamInfo>& params) {
+    std::ostringstream out;
+    for (const QVParamInfo& param : params) {
+        for (const QVParamValueInfo& value : param.Values) {
+            if (value.Kind != QV_VALUE_INPUTED && value.Kind != QV_VALUE_DEFAULT) continue;
+            out << param.InternalName.str() << "=" << value.String.str() << " " << value.Number;
+            if (const QVFontBlock* f = value.FontBlock.get()) out << " font " << f->lfFaceName << " " << f->lfWeight;
+            out << "\n";
+            break;
+        }
+    }
+    return out.str();
+}
+
+TEST_F(ProjectTest, AnOlderBinaryProjectSavedAgainKeepsEveryValue) {
+    QVFontBlock font;
+    font.lfFaceName = "DejaVu Sans";
+    font.lfHeight = -20;
+    font.lfWeight = 700;
+    for (uint32_t version = 1; version <= 10; ++version) {
+        SCOPED_TRACE(version);
+        LegacyFileBuilder file;
+        file.Header(version, 0).Byte(0).Byte(0).U32(0).U32(0).Line("AlbumProbe").Line("");
+        if (version > 2) file.Line("Lakes");
+        file.U32(1).Line("Classic").U32(version >= 5 ? 6 : 5);
+        // Values set on the parameters page are of kind 4; a value kept in the template's own
+        // entry is of kind 0.
+        file.U32(0).Line("Title").Line("Title").Line("").U32(QV_EDIT).U32(1).U32(QV_VALUE_INPUTED).Tagged("Lake trip").U32(0);
+        file.U32(1).Line("Columns").Line("Columns").Line("").U32(QV_INT_RANGE).U32(3);
+        file.U32(QV_VALUE_MIN).PlainValue(std::string("\x01\0\0\0", 4)).U32(QV_VALUE_MAX).Tagged("").U32(10);
+        file.U32(QV_VALUE_DEFAULT).Tagged("").U32(7);
+        file.U32(2).Line("Layout").Line("Layout").Line("").U32(QV_COMBOBOX).U32(3);
+        file.U32(QV_VALUE_ENUM).Tagged("Grid").U32(0).U32(QV_VALUE_ENUM).Tagged("List").U32(0);
+        file.U32(QV_VALUE_INPUTED).Tagged("Strip").U32(0);
+        file.U32(10).Line("Logo").Line("Logo").Line("").U32(QV_LOCAL_FILE_PATH).U32(3);
+        file.U32(QV_VALUE_INPUTED).Tagged("/photos/logo.png").U32(0).U32(QV_VALUE_INPUTED).Tagged("logo.png").U32(0);
+        file.U32(QV_VALUE_ENUM).Tagged("Pictures|*.png;*.jpg||").U32(0);
+        file.U32(9).Line("Spacing").Line("Spacing").Line("").U32(QV_INT).U32(1).U32(QV_VALUE_DEFAULT).Tagged("").U32(5);
+        if (version >= 5) file.U32(4).Line("CaptionFont").Line("Font").Line("").U32(QV_FONT).U32(1).U32(QV_VALUE_INPUTED).FontValue(font);
+        if (version >= 3) file.U32(215145).U32(0).U32(0);
+        if (version >= 4) file.Line("");
+        WriteFile(projects + "old.qvp", file.bytes());
+
+        CQuiveraImpl album;
+        ASSERT_EQ(album.OpenProject(projects + "old.qvp", false), QV_OK);
+        std::string kept = ChosenValues(album.ParamCache);
+        EXPECT_EQ(kept, std::string("Title=Lake trip 0\nColumns= 7\nLayout=Strip 0\nLogo=/photos/logo.png 0\nSpacing= 5\n") +
+                            (version >= 5 ? "CaptionFont= 0 font DejaVu Sans 700\n" : ""));
+        album.Modified = true;
+        std::string saved = SaveAlbum(album, "saved.qvp");
+
+        CQuiveraImpl reopened;
+        ASSERT_EQ(reopened.OpenProject(saved, false), QV_OK);
+        std::string values = ChosenValues(reopened.ParamCache);
+        for (size_t start = 0, end; (end = kept.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_NE(values.find(kept.substr(start, end - start + 1)), std::string::npos) << kept.substr(start, end - start);
+    }
 }
 
 TEST_F(ProjectTest, AnOlderProjectFallsBackOnItsStoredPositions) {

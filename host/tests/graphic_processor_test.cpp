@@ -231,9 +231,22 @@ TEST_F(GraphicProcessorTest, ListsAreSavedByOutOrAtTheEnd) {
     EXPECT_EQ(Contents(once.stream.get()).count("\xFF\xD8\xFF"), 1);
     EXPECT_EQ(LastName(), "Out");
 
-    Output twice;
-    ASSERT_EQ(Run({Op(processor, "Out", {Text("a.jpg")}), Op(processor, "Resize", {Number(100), Number(80)})}, twice), S_OK);
-    EXPECT_EQ(Contents(twice.stream.get()).count("\xFF\xD8\xFF"), 2);
+    // Saved by "Out" and again at the end: the stream keeps only the last picture, in memory and
+    // in a file.
+    const std::string path = folder / "twice.jpg";
+    Output inMemory;
+    Output inFile;
+    inFile.stream = StreamRef(OpenFileStream(path, FileMode::Create));
+    inFile.target.Stream = inFile.stream.get();
+    for (Output* twice : {&inMemory, &inFile}) {
+        ASSERT_EQ(Run({Op(processor, "Out", {Text("a.jpg")}), Op(processor, "Resize", {Number(100), Number(80)})}, *twice), S_OK);
+        EXPECT_EQ(Contents(twice->stream.get()).count("\xFF\xD8\xFF"), 1);
+        EXPECT_EQ(twice->Picture().size(), QSize(100, 80));
+    }
+    ASSERT_EQ(inFile.stream->Commit(), S_OK);
+    const QByteArray written = QByteArray::fromStdString(qvtest::ReadFile(path));
+    EXPECT_EQ(written.count("\xFF\xD8\xFF"), 1);
+    EXPECT_EQ(QImage::fromData(written).size(), QSize(100, 80));
 
     Output unchanged;
     ASSERT_EQ(Run({}, unchanged), S_OK);

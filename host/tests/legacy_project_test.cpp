@@ -80,7 +80,7 @@ TEST(LegacyProject, ReadsEveryFieldOfTheNewestVersion) {
     EXPECT_EQ(title.Description.str(), "The album's title");
     EXPECT_EQ(title.Type, QV_EDIT);
     ASSERT_EQ(title.Values.size(), 1);
-    EXPECT_EQ(title.Values[0].Kind, QV_VALUE_DEFAULT) << "the user's value comes back as the default";
+    EXPECT_EQ(title.Values[0].Kind, QV_VALUE_INPUTED) << "the user's value";
     EXPECT_EQ(title.Values[0].String.str(), "Lake trip");
     EXPECT_EQ(title.Values[0].Number, 42);
 
@@ -88,6 +88,7 @@ TEST(LegacyProject, ReadsEveryFieldOfTheNewestVersion) {
     ASSERT_EQ(columns.Values.size(), 2);
     EXPECT_EQ(columns.Values[0].Kind, QV_VALUE_MIN);
     EXPECT_EQ(columns.Values[0].Number, 1);
+    EXPECT_EQ(columns.Values[1].Kind, QV_VALUE_INPUTED) << "the first entry of kind 0 or 4 holds the user's value";
     EXPECT_EQ(columns.Values[1].String.str(), "4x4");
     EXPECT_EQ(columns.Values[1].Number, 0x00347834) << "the bytes of \"4x4\"";
 

@@ -16,6 +16,10 @@ bool EncodeJpeg(const QImage& image, int quality, QByteArray* out);
 // The DCT scale denominator (1, 2, 4 or 8) for a picture of width x height decoded for at least
 // minWidth x minHeight.
 int JpegScaleDenominator(int width, int height, int minWidth, int minHeight);
+// How many picture pixels one decoded pixel spans along a side of full pixels that decoded to
+// decoded pixels: the DCT scale's denominator when one gives that many (the last pixel then spans
+// fewer), else the plain ratio.
+double DecodedPixelSpan(int full, int decoded);
 
 // Formats read and written through Qt's image plug-ins.
 bool MeasureWithQt(EncodedPicture& picture);

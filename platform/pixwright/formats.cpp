@@ -1,5 +1,7 @@
 #include "formats.h"
 
+#include <QSize>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -42,8 +44,40 @@ int32_t Little32(const QByteArray& bytes, size_t offset) {
     return static_cast<int32_t>(Little16(bytes, offset) | Little16(bytes, offset + 2) << 16);
 }
 
+// The size a GIF decodes to: its logical screen, or where the screen gives no side, as far as
+// the first frame reaches. A frame may declare far less than its screen; the decoder makes the
+// whole screen all the same. 0 x 0 when no frame is found.
+QSize GifDecodedSize(const QByteArray& b) {
+    constexpr int kScreenEnd = 13;
+    if (b.size() < kScreenEnd) return {};
+    const int screenWidth = static_cast<int>(Little16(b, 6)), screenHeight = static_cast<int>(Little16(b, 8));
+    const auto packed = static_cast<uint8_t>(b.at(10));
+    qsizetype at = kScreenEnd + ((packed & 0x80) ? 3 << ((packed & 7) + 1) : 0);
+    while (at < b.size()) {
+        const auto block = static_cast<uint8_t>(b.at(at));
+        if (block == 0x2C) {  // the first frame: left, top, width, height
+            if (at + 9 > b.size()) return {};
+            const int right = static_cast<int>(Little16(b, at + 1) + Little16(b, at + 5));
+            const int bottom = static_cast<int>(Little16(b, at + 3) + Little16(b, at + 7));
+            return {screenWidth > 0 ? screenWidth : right, screenHeight > 0 ? screenHeight : bottom};
+        }
+        if (block != 0x21 || at + 2 >= b.size()) return {};
+        // An extension: its label, then data blocks up to an empty one.
+        at += 2;
+        while (at < b.size() && b.at(at) != 0) at += 1 + static_cast<uint8_t>(b.at(at));
+        ++at;
+    }
+    return {};
+}
+
 // Qt shows a cut GIF or BMP as far as it got; a picture that ends early is refused instead.
-bool MeasureGif(EncodedPicture& picture) { return picture.bytes.endsWith('\x3B') && MeasureWithQt(picture); }
+bool MeasureGif(EncodedPicture& picture) {
+    if (!picture.bytes.endsWith('\x3B') || !MeasureWithQt(picture)) return false;
+    const QSize decoded = GifDecodedSize(picture.bytes);
+    picture.width = decoded.width();
+    picture.height = decoded.height();
+    return !decoded.isEmpty();
+}
 
 bool MeasureBmp(EncodedPicture& picture) {
     const QByteArray& b = picture.bytes;

@@ -82,6 +82,13 @@ int JpegScaleDenominator(int width, int height, int minWidth, int minHeight) {
     return 1;
 }
 
+double DecodedPixelSpan(int full, int decoded) {
+    if (decoded <= 0 || decoded >= full) return 1.0;
+    for (int denominator : {8, 4, 2})
+        if (Scaled(full, denominator) == decoded) return denominator;
+    return static_cast<double>(full) / decoded;
+}
+
 bool MeasureJpeg(EncodedPicture& picture) {
     JpegHeader header;
     if (!ReadHeader(picture.bytes, &header)) return false;

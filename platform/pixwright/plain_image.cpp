@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "codecs.h"
 #include "paths.h"
 #include "text_draw.h"
 
@@ -235,19 +236,24 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
 bool PlainImage::ResizeCut(int w, int h) {
     return Guarded([&] {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
-        const PlainSize cover = CoverSize(GetSize(), w, h);
+        const PlainSize shown = GetSize();
+        const PlainSize cover = CoverSize(shown, w, h);
         const QImage* source = Pixels({cover.Width, cover.Height, false});
         if (!source) return false;
-        // The centred part of the decoded picture that has the target's proportions.
-        const int sw = source->width(), sh = source->height();
-        const int cropW = std::clamp(static_cast<int>(std::lround(static_cast<double>(sh) * w / h)), 1, sw);
-        const int cropH = std::clamp(static_cast<int>(std::lround(static_cast<double>(sw) * h / w)), 1, sh);
-        const int left = (sw - cropW) / 2, top = (sh - cropH) / 2;
-        if (cropW == w && cropH == h) return (cropW == sw && cropH == sh) || Replace(source->copy(left, top, w, h));
-        // The part is filtered where it lies, its rows keeping the picture's stride, not copied out first.
-        const qsizetype stride = source->bytesPerLine();
-        const QImage part(source->constBits() + top * stride + left * 4, cropW, cropH, stride, QImage::Format_RGBA8888);
-        return Replace(Resample(part, w, h, filter_));
+        // The centred part of the picture that has the target's proportions, worked out on the
+        // picture's own pixels and carried unrounded onto the decoded ones, which may be fewer.
+        const double cropW = std::min<double>(shown.Width, static_cast<double>(shown.Height) * w / h);
+        const double cropH = std::min<double>(shown.Height, static_cast<double>(shown.Width) * h / w);
+        const double pixelW = DecodedPixelSpan(shown.Width, source->width());
+        const double pixelH = DecodedPixelSpan(shown.Height, source->height());
+        const SourceRegion part{(shown.Width - cropW) / 2 / pixelW, (shown.Height - cropH) / 2 / pixelH, cropW / pixelW,
+                                cropH / pixelH};
+        const bool wholePixels = part.X == std::floor(part.X) && part.Y == std::floor(part.Y);
+        if (wholePixels && part.Width == w && part.Height == h) {
+            const bool whole = w == source->width() && h == source->height();
+            return whole || Replace(source->copy(static_cast<int>(part.X), static_cast<int>(part.Y), w, h));
+        }
+        return Replace(Resample(*source, part, w, h, filter_));
     }, false);
 }
 

@@ -84,7 +84,8 @@ QImage DecodeWithQt(const EncodedPicture& picture, int, int) {
     const int index = LargestImage(reader);
     if (index > 0) reader.jumpToImage(index);
     QImage image;
-    if (!reader.read(&image) || image.isNull()) return QImage();
+    // Every size check was made on the measured size: a picture that decodes to another is refused.
+    if (!reader.read(&image) || image.size() != QSize(picture.width, picture.height)) return QImage();
     image.convertTo(QImage::Format_RGBA8888);
     return image;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -49,27 +50,31 @@ struct Kernel {
     std::vector<int16_t> weights;  // taps per output position, summing to kWeightOne
 };
 
-Kernel MakeKernel(int source, int target, Filter filter) {
+// The kernel that scales the stretch of a side from start over extent source pixels (fractions
+// allowed) to target pixels; taps read only the pixels that stretch covers, wholly or in part.
+Kernel MakeKernel(int source, double start, double extent, int target, Filter filter) {
     Kernel kernel;
     kernel.first.resize(static_cast<size_t>(target));
-    const double scale = static_cast<double>(target) / source;
+    const double scale = static_cast<double>(target) / extent;
+    const int low = std::clamp(static_cast<int>(std::floor(start)), 0, source - 1);
+    const int high = std::clamp(static_cast<int>(std::ceil(start + extent)), low + 1, source);
     if (filter == Filter::Nearest) {
         kernel.taps = 1;
         kernel.weights.assign(static_cast<size_t>(target), kWeightOne);
         for (int i = 0; i < target; ++i)
-            kernel.first[i] = std::min(source - 1, static_cast<int>((i + 0.5) / scale));
+            kernel.first[i] = std::clamp(static_cast<int>(std::floor(start + (i + 0.5) / scale)), low, high - 1);
         return kernel;
     }
     const double radius = filter == Filter::Bicubic ? 2.0 : 1.0;
     const double stretch = scale < 1.0 ? 1.0 / scale : 1.0;  // widen the kernel when shrinking
     const double support = radius * stretch;
-    kernel.taps = std::min(source, static_cast<int>(std::ceil(support)) * 2 + 1);
+    kernel.taps = std::min(high - low, static_cast<int>(std::ceil(support)) * 2 + 1);
     kernel.weights.assign(static_cast<size_t>(target) * kernel.taps, 0);
     std::vector<double> raw(static_cast<size_t>(kernel.taps));
     for (int i = 0; i < target; ++i) {
-        const double centre = (i + 0.5) / scale;
+        const double centre = start + (i + 0.5) / scale;
         int first = static_cast<int>(std::floor(centre - support + 0.5));
-        first = std::clamp(first, 0, source - kernel.taps);
+        first = std::clamp(first, low, high - kernel.taps);
         double sum = 0;
         for (int k = 0; k < kernel.taps; ++k) {
             double x = (first + k + 0.5 - centre) / stretch;
@@ -234,12 +239,23 @@ bool HasAvx2() { return false; }
 
 constexpr size_t kLinePadding = 16;
 
-QImage ResampleStraight(const QImage& src, int width, int height, Filter filter) {
+// The kernels' first taps counted from offset instead of 0.
+void ShiftKernel(Kernel& kernel, int offset) {
+    for (int& first : kernel.first) first -= offset;
+}
+
+// The span of source pixels a kernel's taps read.
+std::pair<int, int> KernelSpan(const Kernel& kernel) {
+    const auto [low, high] = std::minmax_element(kernel.first.begin(), kernel.first.end());
+    return {*low, *high + kernel.taps};
+}
+
+// src through the two kernels into width x height; a kernel that copies its side is marked so.
+QImage ResampleStraight(const QImage& src, const Kernel& columns, const Kernel& rows, bool copyColumns, bool copyRows,
+                        int width, int height) {
     QImage dst = NewBitmap(width, height);
     if (dst.isNull()) return dst;
-    const int srcWidth = src.width(), srcHeight = src.height();
-    const Kernel columns = MakeKernel(srcWidth, width, filter);
-    const Kernel rows = MakeKernel(srcHeight, height, filter);
+    const int srcWidth = src.width();
     const bool fast = HasAvx2();
     const std::vector<int32_t> columnPairs = fast ? PairWeights(columns, width) : std::vector<int32_t>();
     const std::vector<int32_t> rowPairs = fast ? PairWeights(rows, height) : std::vector<int32_t>();
@@ -255,11 +271,11 @@ QImage ResampleStraight(const QImage& src, int width, int height, Filter filter)
     const ptrdiff_t srcStride = src.bytesPerLine();
     uint8_t* dstBits = dst.bits();
     const ptrdiff_t dstStride = dst.bytesPerLine();
-    const bool sameWidth = width == srcWidth;
+    const bool sameWidth = copyColumns;
     for (int y = 0; y < height; ++y) {
         uint8_t* out = dstBits + y * dstStride;
         uint8_t* vertical = sameWidth ? out : line.data();
-        if (height == srcHeight && filter != Filter::Nearest) {
+        if (copyRows) {
             memcpy(vertical, srcBits + y * srcStride, bytes);
         } else {
             for (int k = 0; k < rows.taps; ++k) taps[k] = srcBits + (rows.first[y] + k) * srcStride;
@@ -281,10 +297,29 @@ QImage ResampleStraight(const QImage& src, int width, int height, Filter filter)
 }  // namespace
 
 QImage Resample(const QImage& src, int width, int height, Filter filter) {
-    if (src.isNull() || !SizeAllowed(width, height)) return QImage();
-    if (IsOpaque(src) || filter == Filter::Nearest) return ResampleStraight(src, width, height, filter);
-    QImage premultiplied = src.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QImage scaled = ResampleStraight(premultiplied, width, height, filter);
+    return Resample(src, SourceRegion{0, 0, static_cast<double>(src.width()), static_cast<double>(src.height())}, width,
+                    height, filter);
+}
+
+QImage Resample(const QImage& src, const SourceRegion& region, int width, int height, Filter filter) {
+    if (src.isNull() || !SizeAllowed(width, height) || !(region.Width > 0) || !(region.Height > 0)) return QImage();
+    Kernel columns = MakeKernel(src.width(), region.X, region.Width, width, filter);
+    Kernel rows = MakeKernel(src.height(), region.Y, region.Height, height, filter);
+    const auto copies = [&](double start, double extent, int side, int target) {
+        return filter != Filter::Nearest && start == 0 && extent == side && target == side;
+    };
+    const bool copyColumns = copies(region.X, region.Width, src.width(), width);
+    const bool copyRows = copies(region.Y, region.Height, src.height(), height);
+    // Only the pixels the taps read are filtered, where they lie in src: rows keep src's stride.
+    const auto [left, right] = KernelSpan(columns);
+    const auto [top, bottom] = KernelSpan(rows);
+    ShiftKernel(columns, left);
+    ShiftKernel(rows, top);
+    const qsizetype stride = src.bytesPerLine();
+    const QImage part(src.constBits() + top * stride + left * 4, right - left, bottom - top, stride, QImage::Format_RGBA8888);
+    if (IsOpaque(part) || filter == Filter::Nearest) return ResampleStraight(part, columns, rows, copyColumns, copyRows, width, height);
+    QImage premultiplied = part.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage scaled = ResampleStraight(premultiplied, columns, rows, copyColumns, copyRows, width, height);
     if (scaled.isNull()) return scaled;
     // Bicubic lobes can lift a colour above its alpha, which premultiplied values cannot hold.
     for (int y = 0; y < height; ++y) {

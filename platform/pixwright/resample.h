@@ -15,4 +15,17 @@ Filter FilterForMode(int mode);
 // view into a larger bitmap (rows longer than its width). Null when the size is refused.
 QImage Resample(const QImage& src, int width, int height, Filter filter);
 
+// A part of a bitmap in its pixels; it may start and end between pixels.
+struct SourceRegion {
+    double X = 0;
+    double Y = 0;
+    double Width = 0;
+    double Height = 0;
+};
+
+// That part of src scaled to width x height, sampled where it lies: a part that starts between
+// pixels is not moved onto them. The filter reads only the pixels the part covers, wholly or in
+// part. Null when the size is refused or the part is empty.
+QImage Resample(const QImage& src, const SourceRegion& region, int width, int height, Filter filter);
+
 }  // namespace pixwright

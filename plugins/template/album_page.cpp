@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "paths.h"
+#include "result_codes.h"
 #include "stream.h"
 #include "text.h"
 
@@ -35,25 +36,28 @@ std::string AlbumPageName(const TemplatePage& page, int number) {
            page.OutFileExtension;
 }
 
-bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
-                   const PluginFlavour& flavour) {
+std::string SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
+                          const PluginFlavour& flavour) {
     std::optional<std::string> confined = ConfinedName(name);
-    if (!confined) return false;
+    if (!confined) return "the name leaves the album folder";
     qv_string albumName(confined->c_str());
     // The host makes the album folder on the way; the page is written through its stream.
     StreamRef out(host.CreateOutputStream(albumName));
     const qv_string* path = host.GetOutputPath(albumName);
-    if (!path) return false;
+    if (!path) return GetErrorText(QV_E_CREATE_FILE);
     log.Line("Page processed: " + path->str());
-    if (!out) return false;
+    if (!out) return GetErrorText(QV_E_CREATE_FILE);
     std::string text;
     page.StreamOut(&text);
     if (flavour.Utf16XmlPages && AsciiEqualsNoCase(FileExtension(*confined), "xml")) text = Utf16PageBytes(std::move(text));
-    if (Failed(out->Write(text.data(), text.size(), nullptr))) {
+    const HRESULT written = out->Write(text.data(), text.size(), nullptr);
+    if (Failed(written)) {
         DiscardFileStream(out.get());
-        return false;
+        return GetErrorText(written == STG_E_MEDIUMFULL ? QV_E_DISK_FULL : QV_E_WRITE_FILE);
     }
-    return Succeeded(out->Commit());
+    const HRESULT closed = out->Commit();
+    if (Failed(closed)) return GetErrorText(closed == STG_E_MEDIUMFULL ? QV_E_DISK_FULL : QV_E_CLOSE_FILE);
+    return std::string();
 }
 
 }  // namespace qv::tmpl

@@ -22,9 +22,10 @@ std::string PageBaseName(const TemplatePage& page);
 // page: index2.html). Page links name the pages this way too.
 std::string AlbumPageName(const TemplatePage& page, int number);
 
-// Writes the page under that name through the host, the flavour's way, and logs it; false when
-// the name leaves the album folder or the file cannot be written.
-bool SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
+// Writes the page under that name through the host, the flavour's way, and logs it. Answers why
+// it could not be written (the name leaves the album folder, the file cannot be created, written
+// or closed), empty when it was.
+std::string SaveAlbumPage(const TiXmlDocument& page, const std::string& name, IQuivera& host, CGenerationLog& log,
                    const PluginFlavour& flavour);
 
 }  // namespace qv::tmpl

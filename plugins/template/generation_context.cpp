@@ -133,7 +133,11 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
         walk_->WalkPageNode(document);
         ApplyPrevNextElements(document, passNumber_ > 0, cursor_.Remaining() > 0);
         StoreApostrophes(document, flavour_);
-        if (!write(document, AlbumPageName(page, passNumber_))) throw PluginException(kPageWriteError);
+        const std::string name = AlbumPageName(page, passNumber_);
+        const std::string failure = write(document, name);
+        if (!failure.empty()) {
+            throw PluginException(kPageWriteError, "Page \"" + page.Path + "\" cannot be written as \"" + name + "\": " + failure + ".");
+        }
         // A page that uses no picture is written once per picture.
         if (cursor_.Remaining() == 0 || ++passNumber_ >= cursor_.PictureCount()) break;
     }

@@ -31,8 +31,9 @@ namespace qv::tmpl {
 
 class GenerationContext {
 public:
-    // Writes one finished page under its album name; false when it cannot be written.
-    using PageWriter = std::function<bool(const TiXmlDocument& page, const std::string& name)>;
+    // Writes one finished page under its album name; answers why it could not be written, empty
+    // when it was.
+    using PageWriter = std::function<std::string(const TiXmlDocument& page, const std::string& name)>;
 
     // Reads the template with that ID through the installer and the album's pictures from the
     // host (none without a host).
@@ -47,7 +48,8 @@ public:
     // and interpolation settings, then "Number of images" and "Path to template". False without
     // a host.
     bool ReadRunParameters();
-    // Writes one page in its passes from its parsed tree, each pass on a copy of it.
+    // Writes one page in its passes from its parsed tree, each pass on a copy of it. A pass that
+    // cannot be written raises code 5 naming the page, its album name and why.
     void GeneratePage(int pageIndex, const TiXmlDocument& pageTree, const PageWriter& write);
 
     // What the passes read.

@@ -2,11 +2,11 @@
 
 #include <sys/utsname.h>
 
-#include <cstdlib>
 #include <iomanip>
 #include <locale>
 #include <sstream>
 
+#include "folders.h"
 #include "module.h"
 #include "paths.h"
 #include "process.h"
@@ -83,12 +83,8 @@ std::string LogPathBesideProgram() {
 }
 
 std::string LogPathInStateFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base = state && *state == '/' ? state : home && *home == '/' ? JoinPath(home, ".local/state") : "";
-    if (base.empty()) return base;
-    std::string folder = JoinPath(base, "quivera");
-    return CreateFolders(folder) ? JoinPath(folder, "qv.log") : std::string();
+    std::string folder = folders::ProgramFolderOf(folders::UserFolder::State);
+    return folder.empty() ? folder : JoinPath(folder, "qv.log");
 }
 
 std::string FormatLogTime(std::time_t time) {

@@ -26,28 +26,24 @@ std::string OutputPath(IQuivera& host, const std::string& name) {
 
 class FolderCopy {
 public:
-    FolderCopy(const std::string& root, const std::vector<std::string>& skipList, IQuivera& host, CGenerationLog& log)
-        : root_(root), skipList_(skipList), host_(host), log_(log) {}
+    FolderCopy(const std::string& root, const std::vector<std::string>& skipList, IQuivera& host, CGenerationLog& log,
+               const FolderLister& list)
+        : root_(root), skipList_(skipList), host_(host), log_(log), list_(list) {}
 
     // Copies the folder below the root whose relative path is given ("" for the root itself).
     bool Copy(const std::string& relativeFolder) {
-        std::error_code error;
-        fs::directory_iterator entries(fs::path(JoinPath(root_, relativeFolder)), error);
-        if (error) return false;
-        for (; entries != fs::directory_iterator(); entries.increment(error)) {
-            if (error) return false;
-            const std::string name = entries->path().filename().string();
-            const std::string relative = relativeFolder.empty() ? name : relativeFolder + "/" + name;
-            if (Skipped(skipList_, name, relative)) continue;
-            const fs::file_status status = entries->symlink_status(error);
-            if (error) continue;
-            if (fs::is_directory(status)) {
+        std::vector<FolderEntry> entries;
+        if (!list_(JoinPath(root_, relativeFolder), entries)) return false;
+        for (const FolderEntry& entry : entries) {
+            const std::string relative = relativeFolder.empty() ? entry.Name : relativeFolder + "/" + entry.Name;
+            if (Skipped(skipList_, entry.Name, relative)) continue;
+            if (entry.IsFolder) {
                 if (!Copy(relative)) return false;
-            } else if (fs::is_regular_file(status) && name.find(".thm") == std::string::npos) {
+            } else if (entry.IsRegularFile && entry.Name.find(".thm") == std::string::npos) {
                 CopyFile(JoinPath(root_, relative), relative);
             }
         }
-        return !error;
+        return true;
     }
 
 private:
@@ -60,6 +56,7 @@ private:
     const std::vector<std::string>& skipList_;
     IQuivera& host_;
     CGenerationLog& log_;
+    const FolderLister& list_;
 };
 
 void CopyFileParameters(const qv_vector<QVParamInfo>& params, IQuivera& host, CGenerationLog& log) {
@@ -75,6 +72,19 @@ void CopyFileParameters(const qv_vector<QVParamInfo>& params, IQuivera& host, CG
 
 }  // namespace
 
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    std::error_code error;
+    fs::directory_iterator listing(fs::path(folder), error);
+    if (error) return false;
+    for (; listing != fs::directory_iterator(); listing.increment(error)) {
+        if (error) return false;
+        const fs::file_status status = listing->symlink_status(error);
+        if (error) continue;
+        entries.push_back({listing->path().filename().string(), fs::is_directory(status), fs::is_regular_file(status)});
+    }
+    return !error;
+}
+
 std::vector<std::string> TemplateSkipList(const std::string& descriptionFile, const std::vector<TemplatePage>& pages) {
     std::vector<std::string> skipList{FileName(NormaliseSeparators(descriptionFile)), "preview.jpg"};
     for (const TemplatePage& page : pages) skipList.push_back(NormaliseSeparators(page.Path));
@@ -82,8 +92,9 @@ std::vector<std::string> TemplateSkipList(const std::string& descriptionFile, co
 }
 
 bool CopyTemplateFiles(const std::string& templateFolder, const std::vector<std::string>& skipList,
-                       const qv_vector<QVParamInfo>& params, IQuivera& host, CGenerationLog& log) {
-    if (templateFolder.empty() || !FolderCopy(templateFolder, skipList, host, log).Copy("")) return false;
+                       const qv_vector<QVParamInfo>& params, IQuivera& host, CGenerationLog& log,
+                       const FolderLister& list) {
+    if (templateFolder.empty() || !FolderCopy(templateFolder, skipList, host, log, list).Copy("")) return false;
     CopyFileParameters(params, host, log);
     return true;
 }

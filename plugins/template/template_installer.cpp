@@ -249,7 +249,7 @@ int CTemplateInstaller::Install(const std::string& path) {
     }
     if (!CheckPluginVersion(version)) {
         if (silent_) return QV_E_PLUGIN_VERSION;
-        std::string question = FillPlaceholder(GetErrorText(QV_E_PLUGIN_VERSION), version);
+        std::string question = FillPlaceholder(GetErrorText(QV_E_PLUGIN_VERSION), version.empty() ? "(empty)" : version);
         if (UserPrompt().Ask(question, PromptButtons::YesNo, PromptIcon::Question) != PromptAnswer::Yes) {
             return QV_E_INVALID_PARAMETER;
         }

@@ -169,6 +169,34 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     }
 }
 
+// A GIF of a 10 x 10 frame on a logical screen of the given size.
+QByteArray GifOnScreen(int width, int height) {
+    QByteArray gif = GifOf(SolidBitmap(10, 10, 0x336699FF));
+    gif[6] = static_cast<char>(width & 0xFF);
+    gif[7] = static_cast<char>(width >> 8);
+    gif[8] = static_cast<char>(height & 0xFF);
+    gif[9] = static_cast<char>(height >> 8);
+    return gif;
+}
+
+TEST(PlainImageFormatsTest, GifsTellTheScreenTheyDecodeTo) {
+    // The frame's screen is what decodes: its size is reported and checked, not the frame's.
+    ImagePtr small = Loaded(GifOnScreen(3000, 2000));
+    EXPECT_EQ(small->GetWidth(), 3000);
+    EXPECT_EQ(small->GetHeight(), 2000);
+    const QImage picture = Picture(small.get());
+    EXPECT_EQ(picture.size(), QSize(3000, 2000));
+    EXPECT_EQ(ChannelDistance(PixelAt(picture, 5, 5), 0x336699FF), 0);
+
+    const QByteArray huge = GifOnScreen(16383, 16383);
+    EXPECT_LT(huge.size(), 200);
+    ImagePtr image = NewImage();
+    StreamRef stream = MemoryStream(huge);
+    EXPECT_FALSE(image->Load(stream.get(), nullptr, "gif"));
+    EXPECT_EQ(image->GetWidth(), 0);
+    EXPECT_FALSE(image->Grayscale());
+}
+
 TEST(PlainImageTest, LoadReadsTheHeaderOnly) {
     // A JPEG whose compressed data is destroyed still tells its size and tags; its pixels fail.
     QByteArray bytes = pixtest::WithTags(EncodeWithQt(Quadrants(64, 48), "jpg"), Tags{std::nullopt, std::nullopt, {{"Exif.Image.Make", "Canon"}}});
@@ -339,6 +367,55 @@ TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
     ASSERT_EQ(picture.size(), QSize(40, 40));
     EXPECT_LE(ChannelDistance(PixelAt(picture, 5, 5), 0xFF0000FF), 12);
     EXPECT_LE(ChannelDistance(PixelAt(picture, 34, 34), 0xFFFFFFFF), 12);
+}
+
+// A photo-like picture: overlapping waves a few dozen pixels long in every channel.
+QImage Waves(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            auto wave = [&](double px, double py, double phase) {
+                return static_cast<int>(127.5 + 127 * std::sin(x / px + y / py + phase));
+            };
+            line[x] = qRgb(wave(37, 91, 0), wave(-53, 29, 1), wave(23, -67, 2));
+        }
+    }
+    return image;
+}
+
+// Peak signal-to-noise ratio of two pictures of one size over their colour channels, in dB.
+double Psnr(const QImage& a, const QImage& b) {
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const uint32_t p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            for (int shift : {24, 16, 8}) {
+                const double d = static_cast<double>((p >> shift) & 0xFF) - static_cast<double>((q >> shift) & 0xFF);
+                squares += d * d;
+            }
+        }
+    const double mean = squares / (3.0 * a.width() * a.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+TEST(PlainImageTest, ACutFromAReducedDecodeLiesWhereTheFullOnesDoes) {
+    // 1200 x 1000 cut to 100 x 100 decodes at an eighth, 150 x 125: the centred square begins
+    // 12.5 pixels in, which rounding would shift by 0.4 pixels of the result.
+    const QByteArray jpeg = EncodeWithQt(Waves(1200, 1000), "jpg");
+    for (int mode : {2, 6}) {
+        ImagePtr reduced = Loaded(jpeg);
+        ImagePtr full = Loaded(jpeg);
+        reduced->SetInterpolationMode(mode);
+        full->SetInterpolationMode(mode);
+        full->ReserveDecodeSize(0, 0, 1);  // the whole picture
+        ASSERT_TRUE(reduced->ResizeCut(100, 100));
+        ASSERT_TRUE(full->ResizeCut(100, 100));
+        const QImage a = Picture(reduced.get()), b = Picture(full.get());
+        ASSERT_EQ(a.size(), QSize(100, 100));
+        ASSERT_EQ(b.size(), QSize(100, 100));
+        EXPECT_GT(Psnr(a, b), 40.0) << "mode " << mode;
+    }
 }
 
 TEST(PlainImageOperationsTest, ResultSizes) {

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         finished.StreamOut(&printed);
         if (name.empty()) __builtin_trap();
         ++written;
-        return true;
+        return std::string();
     };
     for (int pageIndex = 0; pageIndex < 2; ++pageIndex) {
         try {

@@ -52,7 +52,7 @@ std::vector<WrittenPage> GenerationFixture::Generate(const TemplateSpec& spec, c
         std::string text;
         page.StreamOut(&text);
         written.push_back({name, text});
-        return true;
+        return std::string();
     };
     int index = 0;
     for (const auto& [file, content] : spec.Pages) {

@@ -129,7 +129,7 @@ TEST_F(GenerateThroughThePlugin, TheAnswerTellsTheHostWhetherAnAlbumWasMade) {
           "Error while parsing template"},
          {"index0.htm", "index1.htm", "src/", "src/0.jpg", "src/1.jpg"}},
         {"no pages", pageless, "", 0, QV_E_TEMPLATE_INVALID, {"Template is not properly installed\n" + folder}, {}},
-        {"unwritable page", unwritable, "", 0, QV_E_WRITE_FILE, {"Error while calling COM methods"}, {"src/", "src/0.jpg"}},
+        {"unwritable page", unwritable, "", 0, QV_E_WRITE_FILE, {"Error while calling COM methods\nPage \"index.htm\" cannot be written as \"index0.htm/../../elsewhere\": the name leaves the album folder."}, {"src/", "src/0.jpg"}},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(AlbumFolder());

@@ -1,8 +1,6 @@
 // Copying the template's other files and the file parameters' files into the album.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -37,11 +35,12 @@ protected:
     }
 
     // Copies with the parameters given; the log's event lines, sorted.
-    std::vector<std::string> Copy(const qv_vector<QVParamInfo>& params, bool* copied, const std::string& from = "") {
+    std::vector<std::string> Copy(const qv_vector<QVParamInfo>& params, bool* copied, const std::string& from = "",
+                                  const qv::tmpl::FolderLister& list = qv::tmpl::ListFolder) {
         const std::string logPath = temp / "copy.log";
         qv::tmpl::CGenerationLog log;
         EXPECT_TRUE(log.OpenAt(logPath, folder, std::time(nullptr)));
-        *copied = CopyTemplateFiles(from.empty() ? folder : from, skipList, params, host, log);
+        *copied = CopyTemplateFiles(from.empty() ? folder : from, skipList, params, host, log, list);
         log.Close();
         std::vector<std::string> lines;
         std::istringstream text(qvtest::ReadFile(logPath));
@@ -101,15 +100,17 @@ TEST_F(TemplateFiles, ATemplateFolderThatCannotBeListedCopiesNothing) {
 }
 
 TEST_F(TemplateFiles, ASubFolderThatCannotBeListedStopsTheCopyAndTheFileParameters) {
-    if (geteuid() == 0) GTEST_SKIP() << "every folder can be listed by root";
     qv_vector<QVParamInfo> params;
     params.PushBack(FileParam(temp / "logo.png", "logo.png"));
     bool copied = true;
-    std::filesystem::permissions(folder + "img", std::filesystem::perms::none);
-    Copy(params, &copied);
-    std::filesystem::permissions(folder + "img", std::filesystem::perms::owner_all);
+    const std::string unreadable = folder + "img";
+    auto list = [&](const std::string& listed, std::vector<qv::tmpl::FolderEntry>& entries) {
+        return listed != unreadable && qv::tmpl::ListFolder(listed, entries);
+    };
+    Copy(params, &copied, "", list);
     EXPECT_FALSE(copied);
-    EXPECT_FALSE(qvtest::Exists(Album() + "/logo.png"));
+    EXPECT_FALSE(qvtest::Exists(Album() + "/img/bg.gif"));
+    EXPECT_FALSE(qvtest::Exists(Album() + "/logo.png")) << "no file parameter after a stopped copy";
 }
 
 }  // namespace

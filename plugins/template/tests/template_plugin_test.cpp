@@ -260,12 +260,6 @@ TEST_F(TemplatePlugin, DescriptionsWithoutAUsableNameOrPluginAreRefused) {
 }
 
 TEST_F(TemplatePlugin, ATooNewTemplateOffersTheDownloadPage) {
-    TemplateSpec spec;
-    spec.PluginVersion = "1.7";
-    std::string folder = Template("Blue", spec);
-    const std::string question =
-        "Plugin version 1.7 is unsupported.\n\nPlease download the latest version and build available from our "
-        "website and upgrade your installation.\n\nWould you like to open the download page now?";
     struct Case {
         bool Silent;
         PromptAnswer Answer;
@@ -278,18 +272,32 @@ TEST_F(TemplatePlugin, ATooNewTemplateOffersTheDownloadPage) {
         {false, PromptAnswer::No, QV_E_INVALID_PARAMETER, true, false},
         {true, PromptAnswer::Yes, QV_E_PLUGIN_VERSION, false, false},
     };
-    for (const Case& c : cases) {
-        ShellOpenRecorder opener;
-        prompt_.asked.clear();
-        prompt_.answers = {c.Answer};
-        EXPECT_EQ(Install(webloom_, folder, c.Silent), c.Result);
-        EXPECT_EQ(prompt_.asked, c.Asked ? std::vector<std::string>{question} : std::vector<std::string>{});
-        std::vector<std::string> opened = opener.Opened();
-        ASSERT_EQ(opened.size(), c.Opened ? 1u : 0u);
-        if (c.Opened) {
-            EXPECT_EQ(opened[0].rfind("http", 0), 0u) << opened[0];
+    // The question names the version the template asks for, an empty one as empty.
+    struct Version {
+        const char* Name;
+        const char* Text;
+        const char* Named;
+    };
+    for (const auto& [name, version, named] : {Version{"Blue", "1.7", "1.7"}, Version{"Grey", "", "(empty)"}}) {
+        TemplateSpec spec;
+        spec.PluginVersion = version;
+        std::string folder = Template(name, spec);
+        const std::string question = std::string("Plugin version ") + named +
+                                     " is unsupported.\n\nPlease download the latest version and build available from our "
+                                     "website and upgrade your installation.\n\nWould you like to open the download page now?";
+        for (const Case& c : cases) {
+            ShellOpenRecorder opener;
+            prompt_.asked.clear();
+            prompt_.answers = {c.Answer};
+            EXPECT_EQ(Install(webloom_, folder, c.Silent), c.Result) << version;
+            EXPECT_EQ(prompt_.asked, c.Asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+            std::vector<std::string> opened = opener.Opened();
+            ASSERT_EQ(opened.size(), c.Opened ? 1u : 0u);
+            if (c.Opened) {
+                EXPECT_EQ(opened[0].rfind("http", 0), 0u) << opened[0];
+            }
+            EXPECT_TRUE(List(webloom_).empty());
         }
-        EXPECT_TRUE(List(webloom_).empty());
     }
 }
 
