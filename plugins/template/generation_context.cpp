@@ -1,7 +1,10 @@
 #include "generation_context.h"
 
+#include <algorithm>
+
 #include "album_page.h"
 #include "case_for.h"
+#include "creg.h"
 #include "expression.h"
 #include "operation_blocks.h"
 #include "param_text.h"
@@ -22,6 +25,15 @@ class CExpressionPass final : public ITextPass {
 public:
     bool Apply(std::string& text) override { return EvaluateExpressionBlocks(text); }
 };
+
+// Every core the process may run on, fewer when the plug-in's setting Generation\PictureWorkers
+// asks for fewer (0 or none: all).
+int PictureWorkers(const PluginFlavour& flavour) {
+    const int cores = CWorkerPool::UsableCores();
+    const std::string key = std::string("software\\") + kPluginCompany + "\\" + flavour.Id + "\\Generation";
+    const int setting = CReg(kPluginCompany, flavour.Id).GetIntFromHKEY(HKEY_CURRENT_USER, key.c_str(), "PictureWorkers", 0);
+    return setting > 0 ? std::min(setting, cores) : cores;
+}
 
 qv_vector<QVImageInfo> AlbumPictures(IQuivera* host) {
     qv_vector<QVImageInfo> pictures;
@@ -54,7 +66,7 @@ bool GenerationContext::RunGeneration() {
         GeneratePage(page, tree, save);
     }
     CopyTemplateFiles(templateFolder_, TemplateSkipList(descriptionFile_, pages_), params_, *host_, log_);
-    const bool pictureFailed = RunImageJobs(imageJobs_, *host_, log_, CWorkerPool::ThreadsPerCore());
+    const bool pictureFailed = RunImageJobs(imageJobs_, *host_, log_, {PictureWorkers(flavour_), CMemoryBudget::ForThisMachine()});
     log_.Close();
     if (pictureFailed) ReportFailedPictures(log_);
     return true;

@@ -21,10 +21,16 @@ namespace qv::tmpl {
 
 namespace {
 
-// What the first operation that needs pixels asks of the source's decode: the graphic
-// processor's resizing operations shrink the picture to a box, which LoadThumbnail and Resize
-// cut and the others fit within; anything else needs the whole picture.
-void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+// The box that the first operation that needs pixels shrinks the picture to: the graphic
+// processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the
+// others fit within. None when the first such operation needs the whole picture.
+struct ResizeBox {
+    int Width = 0;
+    int Height = 0;
+    int Cut = 0;
+};
+
+std::optional<ResizeBox> FirstResize(const qv_stack<OpInfo>& operations) {
     struct Resizing {
         const char* name;
         int firstSide;  // the argument that gives the box's width, the next its height
@@ -37,13 +43,29 @@ void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
         if (IsNamed(operation, "Load")) continue;  // the processor does nothing for it
         for (const Resizing& resizing : kResizing) {
             if (!IsNamed(operation, resizing.name) || operation.Params.size() < resizing.firstSide + 2) continue;
-            picture.ReserveDecodeSize(operation.Params[resizing.firstSide].Number,
-                                      operation.Params[resizing.firstSide + 1].Number, resizing.cut);
-            return;
+            return ResizeBox{operation.Params[resizing.firstSide].Number, operation.Params[resizing.firstSide + 1].Number,
+                             resizing.cut};
         }
         break;
     }
-    picture.ReserveDecodeSize(0, 0, 0);
+    return std::nullopt;
+}
+
+// What the first operation that needs pixels asks of the source's decode.
+void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+    const std::optional<ResizeBox> box = FirstResize(operations);
+    if (box) picture.ReserveDecodeSize(box->Width, box->Height, box->Cut);
+    else picture.ReserveDecodeSize(0, 0, 0);
+}
+
+// The bytes of the largest picture that a job makes from its source: its box, or the whole picture.
+int64_t WorkingBytes(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+    constexpr int kMaxSide = 32767;
+    const std::optional<ResizeBox> box = FirstResize(operations);
+    const PlainSize whole = picture.GetSize();
+    const bool boxed = box && box->Width >= 1 && box->Height >= 1 && box->Width <= kMaxSide && box->Height <= kMaxSide;
+    const int64_t width = boxed ? box->Width : whole.Width, height = boxed ? box->Height : whole.Height;
+    return width * height * 4;
 }
 
 // One job on its way through the run.
@@ -68,8 +90,9 @@ struct SourceJobs {
 
 class CJobRun {
 public:
-    CJobRun(IQuivera& host, CGenerationLog& log, int workers)
-        : host_(host), log_(log), processor_(host.GetGraphicProcessor()), workers_(std::max(workers, 1)) {}
+    CJobRun(IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits)
+        : host_(host), log_(log), processor_(host.GetGraphicProcessor()), workers_(std::max(limits.Workers, 1)),
+          budget_(limits.MemoryBudget) {}
 
     bool Run(ImageJobQueue& queue) {
         std::vector<std::unique_ptr<SourceJobs>> sources = Group(queue);
@@ -142,8 +165,10 @@ private:
     }
 
     // On a worker: loads the source (its header and tags; the pixels wait for the first job),
-    // then the image work of its jobs, each into memory.
+    // waits for room for the pixels it will hold, then does the image work of its jobs, each into
+    // memory.
     void Work(SourceJobs& source) {
+        int64_t pixelBytes = 0;
         if (source.Encoded) {
             const std::string& type = source.Runs.front().Job->SourceType;
             const bool loaded = source.Picture->Load(source.Encoded.get(), source.Side.get(), type.c_str());
@@ -153,8 +178,15 @@ private:
                 ReleasePicture(source);
                 return;
             }
-            for (const JobRun& run : source.Runs) ReserveDecode(*source.Picture, run.Job->Operations);
+            int64_t working = 0;
+            for (const JobRun& run : source.Runs) {
+                ReserveDecode(*source.Picture, run.Job->Operations);
+                working = std::max(working, WorkingBytes(*source.Picture, run.Job->Operations));
+            }
+            source.Picture->FinishDecodeReservations();
+            pixelBytes = source.Picture->DecodeBytes() + working;
         }
+        CBudgetHold room(budget_, pixelBytes);
         for (JobRun& run : source.Runs) {
             if (stopping_) break;
             try {
@@ -206,7 +238,7 @@ private:
             } else {
                 failure = WriteOutput(job.OutputName, run.Picture);
             }
-            run.Picture = {};
+            run.Picture = std::vector<uint8_t>();  // its memory goes now, not at the end of the run
             if (failure.empty()) {
                 log_.Line("Processed OK: " + job.SourcePath + " -> " + job.OutputName + ".");
             } else {
@@ -230,6 +262,7 @@ private:
     CGenerationLog& log_;
     IGraphicProcessor* processor_;
     const int workers_;
+    CMemoryBudget budget_;
     int total_ = 0;
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
@@ -237,8 +270,8 @@ private:
 
 }  // namespace
 
-bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, int workers) {
-    const bool failed = CJobRun(host, log, workers).Run(queue);
+bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits) {
+    const bool failed = CJobRun(host, log, limits).Run(queue);
     queue.clear();
     return failed;
 }

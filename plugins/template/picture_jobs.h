@@ -12,20 +12,32 @@
 // .exif side file, and decoded once at the size the largest of them needs. The image work of a
 // source's jobs (loading, decoding, the operations, encoding) runs on a pool of worker threads
 // into memory; every host call (reading the picture, progress and cancel, writing the output)
-// stays on the calling thread, which keeps two sources more than there are workers in flight,
-// so memory grows with the workers and not with the pictures. Pictures take the JPEG quality and
+// stays on the calling thread, which keeps two sources more than there are workers in flight.
+// A source's work starts only when the pixels it will hold (its decode and the largest picture
+// its jobs make) fit in the memory budget beside the work already running, in the order of the
+// jobs; one larger than the whole budget runs alone. So memory grows with neither the pictures'
+// number nor their size. Each output is let go once written. Pictures take the JPEG quality and
 // interpolation mode in force when their source is read.
 // A cancel in the host's progress raises PluginException code 8 once the running work stopped;
 // the pictures written by then stay. Every picture is released after its jobs.
 #pragma once
 
+#include <cstdint>
+
 #include "generation_log.h"
 #include "image_job.h"
+#include "memory_budget.h"
 #include "plugin_contract.h"
 
 namespace qv::tmpl {
 
-// Runs and empties the queue with that many workers; true when a job failed.
-bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, int workers);
+// How much picture work may run at once.
+struct PictureWorkLimits {
+    int Workers = 1;
+    int64_t MemoryBudget = CMemoryBudget::kMaxBytes;  // bytes of pixels held by the work at once
+};
+
+// Runs and empties the queue within those limits; true when a job failed.
+bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits);
 
 }  // namespace qv::tmpl
