@@ -74,7 +74,8 @@ bool SelectSampleTheme(CQuiveraImpl& album) {
 bool MakeSampleAlbum() {
     std::string projects = qv::ProjectsFolder();
     std::string project = projects + kSampleName + ".qvp";
-    if (projects.empty() || qv::FileExists(project)) return !projects.empty();
+    if (projects.empty() || !qv::CreateFolders(projects)) return false;
+    if (qv::FileExists(project)) return true;
     std::string source = qv::JoinPath(qv::ProgramFolder(), "sample");
     std::string pictures = qv::folders::ProgramFolderOf(qv::folders::UserFolder::Data, "Sample pictures");
     if (pictures.empty() || !qv::FolderExists(source)) return false;

@@ -28,7 +28,7 @@ TEST_F(ProgramsTest, SetupRegistersTheBundledThemesAndMakesTheSampleAlbum) {
     ASSERT_TRUE(album.InitPlugins());
     std::vector<std::string> ids;
     for (CPluginInfo& plugin : album.Plugins) ids.push_back(plugin.GetID());
-    EXPECT_EQ(ids, (std::vector<std::string>{"HTML", "SWF", "Advanced"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"Advanced", "HTML", "SWF"}));  // registry order
     ASSERT_EQ(album.OpenProject(project, false), QV_OK);
     ASSERT_EQ(album.Images.size(), 5u);
     EXPECT_EQ(album.Images[1].Name.str(), "harbour.jpg");
