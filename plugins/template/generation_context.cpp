@@ -60,13 +60,16 @@ bool GenerationContext::RunGeneration() {
     PageWriter save = [&](const TiXmlDocument& page, const std::string& name) {
         return SaveAlbumPage(page, name, *host_, log_, flavour_);
     };
+    pictureWork_ = std::make_unique<CPictureWork>(*host_, log_, PictureWorkLimits{PictureWorkers(flavour_), CMemoryBudget::ForThisMachine()},
+                                                  cursor_.PictureCount());
     for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
         TiXmlDocument tree;
         LoadPageTree(page, &tree);
         GeneratePage(page, tree, save);
     }
     CopyTemplateFiles(templateFolder_, TemplateSkipList(descriptionFile_, pages_), params_, *host_, log_);
-    const bool pictureFailed = RunImageJobs(imageJobs_, *host_, log_, {PictureWorkers(flavour_), CMemoryBudget::ForThisMachine()});
+    const bool pictureFailed = pictureWork_->Run(imageJobs_);
+    pictureWork_.reset();
     log_.Close();
     if (pictureFailed) ReportFailedPictures(log_);
     return true;
@@ -139,7 +142,10 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
     passNumber_ = 0;
     pageBaseName_ = qv::tmpl::PageBaseName(page);
     cursor_.BeginPage();
+    const bool lastPage = pageIndex + 1 == static_cast<int>(pages_.size());
     while (cursor_.NextPass()) {
+        // On the last page, each pass starts past every picture that a page may still ask for.
+        if (lastPage && pictureWork_) pictureWork_->PicturesDoneBefore(cursor_.PassStart());
         std::unique_ptr<TiXmlNode> copy(pageTree.Clone());
         TiXmlDocument& document = *copy->ToDocument();
         walk_->WalkPageNode(document);
@@ -153,6 +159,12 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
         // A page that uses no picture is written once per picture.
         if (cursor_.Remaining() == 0 || ++passNumber_ >= cursor_.PictureCount()) break;
     }
+}
+
+void GenerationContext::QueueImageJob(ImageJob job) {
+    std::string name = job.OutputName;
+    auto [queued, added] = imageJobs_.try_emplace(std::move(name), std::move(job));
+    if (added && pictureWork_) pictureWork_->Queued(queued->second);
 }
 
 int GenerationContext::ProgressPercent() const {

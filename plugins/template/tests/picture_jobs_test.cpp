@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -283,6 +284,42 @@ TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
     EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.jpg"));
     const std::vector<std::string> openedLog = writtenLog.empty() ? std::vector<std::string>{} : std::vector<std::string>{writtenLog};
     EXPECT_EQ(opener.Opened(), openedLog);
+}
+
+// On the last page, a picture's work starts once the passes are past it, while the later passes
+// are still written; what the host and the log see of the pictures still comes after the pages,
+// in job order.
+TEST_F(PictureJobsInARun, APicturesWorkStartsOnceTheLastPageIsPastIt) {
+    constexpr int kPictures = 6;
+    std::string thumbnails;
+    for (int i = 0; i < kPictures; ++i) {
+        AddPicture("p" + std::to_string(i) + ".jpg", "p", "", 80, 60);
+        const std::string n = std::to_string(i);
+        thumbnails += Img("{#Out(ResizeKeepAsp(Load(" + n + "),20,20),'thumbs/(" + n + ").jpg')}");
+    }
+    TemplateSpec spec;
+    spec.Pages = {{"gallery.htm", "<html><body><p>#INDEX5#</p>" + thumbnails + "</body></html>"},
+                  {"picture.htm", "<html><body>" + Img("{#Out(ResizeKeepAsp(Load(0),40,40),'pictures/(0).jpg')}") + "</body></html>"}};
+    // How many progress reports came before each picture file was read.
+    std::map<std::string, size_t> readAfter;
+    host.onOpenFile = [&](const std::string& path) { readAfter[path] = host.progress.size(); };
+    Run(spec);
+    const auto reported = [&](const std::string& text) {
+        const auto found = std::find_if(host.progress.begin(), host.progress.end(),
+                                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return static_cast<size_t>(found - host.progress.begin());
+    };
+    EXPECT_LT(readAfter[Photo(0)], reported("Processing page with:pictures/5.jpg"));
+    const size_t graphics = reported("Graphic processing on:");
+    EXPECT_GT(graphics, reported("Processing page with:pictures/5.jpg"));
+    std::vector<std::string> order(host.progress.begin() + static_cast<std::ptrdiff_t>(graphics), host.progress.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kPictures; ++i)
+        for (const char* folder : {"pictures/", "thumbs/"})
+            expected.push_back(std::to_string(static_cast<int>(expected.size()) * 100 / (2 * kPictures)) +
+                               " Graphic processing on: " + folder + std::to_string(i) + ".jpg");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(AlbumPictures().size(), 3u * kPictures + 1);  // with a page for each picture and the gallery
 }
 
 TEST_F(PictureJobsInARun, AlbumsWhosePicturesAreAllMadeTellNothing) {
