@@ -1,16 +1,23 @@
-// Album generation as a user waits for it: camera-size JPEGs made here (12 MP, quality 90, 4:2:0,
-// with EXIF; every tenth one turned by Orientation 6) generated into an album through the real
-// Webloom plug-in, loaded through Mountwell, and the real album object. The theme is a gallery of
-// thumbnails and a page per photo with its EXIF data, asking for a 1600-pixel picture and a
-// 160-pixel thumbnail per photo; JPEG quality 85, bicubic resizing, all cores. Prints photos per
-// second, the CPU time per photo against one libjpeg-turbo decode of a photo at the picture's
-// scale, and the peak memory of the run; checks every picture's size and orientation.
+// Album generation as a user waits for it, beside libvips in the same run. Camera-size JPEGs
+// (made here: 12 MP, quality 90, 4:2:0, with EXIF, every tenth one turned by Orientation 6; or the
+// JPEGs of a folder, such as those ../shared/bench/make-photos.sh makes) are generated into an
+// album through the real Webloom plug-in, loaded through Mountwell, and the real album object.
+// The theme, unless one is given, is a gallery of thumbnails and a page per photo with its EXIF
+// data, asking for a 1600-pixel picture and a 160-pixel thumbnail per photo; JPEG quality 85,
+// bicubic resizing. For each album size it prints our time, the floor (one libjpeg-turbo decode of
+// a photo at the picture's DCT scale and the two encodes, on one core, times the photos, over the
+// workers) and our ratio to it, the time of vipsthumbnail making the same two pictures of every
+// photo, one process per picture through xargs -P with as many processes as workers, and the
+// peak memory of the run.
 //
-//   album_bench [photos [template folder [parameter=value ...]]]
+//   album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [parameter=value ...]
 //
-// Without a template folder the theme described above is written and used; with one, that
-// template runs with the values given (JPEGQuality=85 and InterpolationMode=Bicubic unless
-// given otherwise).
+// --photos: the folder's JPEGs in name order, repeated (as hard links) up to the album size.
+// --sizes: the album sizes, each a run of its own with the peak memory counted afresh (200).
+// --workers: the plug-in's PictureWorkers setting (default: every core the process may use).
+// --template: that template runs with the values given (JPEGQuality=85 and
+// InterpolationMode=Bicubic unless given otherwise); Folio takes PictureSize and ThumbnailSize.
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,14 +30,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "album.h"
 #include "bench_support.h"
+#include "creg.h"
 #include "plugin_manager.h"
 #include "text.h"
 
@@ -157,18 +168,64 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// One libjpeg-turbo decode at the 1600-pixel picture's scale (1/2 for 12 MP), on one core.
-double DecodeFloorSeconds(const std::vector<std::string>& photos) {
-    tjhandle handle = tjInitDecompress();
+// The floor for one photo on one core: one libjpeg-turbo decode at the smallest DCT scale that
+// still covers the picture, and the encodes of a picture and a thumbnail of those sizes. The
+// fastest of three tries of each of the first photos, averaged over them.
+double FloorSecondsPerPhoto(const std::vector<std::string>& photos, int pictureSide, int thumbnailSide) {
+    tjhandle decoder = tjInitDecompress(), encoder = tjInitCompress();
     const int count = std::min<int>(10, static_cast<int>(photos.size()));
-    std::vector<uint8_t> pixels(static_cast<size_t>(kPhotoWidth / 2) * (kPhotoHeight / 2) * 4);
-    const auto start = std::chrono::steady_clock::now();
+    double total = 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> jpeg = FileBytes(photos[static_cast<size_t>(i)]);
-        tjDecompress2(handle, jpeg.data(), jpeg.size(), pixels.data(), kPhotoWidth / 2, 0, kPhotoHeight / 2, TJPF_RGBA, 0);
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) != 0) continue;
+        const double fit = std::min(1.0, static_cast<double>(pictureSide) / std::max(width, height));
+        const int pictureW = std::max(1, static_cast<int>(width * fit)), pictureH = std::max(1, static_cast<int>(height * fit));
+        int denominator = 1;
+        for (int d : {8, 4, 2})
+            if ((width + d - 1) / d >= pictureW && (height + d - 1) / d >= pictureH) {
+                denominator = d;
+                break;
+            }
+        const int decodedW = (width + denominator - 1) / denominator, decodedH = (height + denominator - 1) / denominator;
+        std::vector<uint8_t> pixels(static_cast<size_t>(decodedW) * decodedH * 4);
+        double best = 1e9;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const auto start = std::chrono::steady_clock::now();
+            tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.data(), decodedW, 0, decodedH, TJPF_RGBA, 0);
+            for (const auto& [w, h] : {std::pair{pictureW, pictureH}, std::pair{thumbnailSide, thumbnailSide}}) {
+                unsigned char* out = nullptr;
+                unsigned long size = 0;
+                tjCompress2(encoder, pixels.data(), std::min(w, decodedW), decodedW * 4, std::min(h, decodedH), TJPF_RGBA, &out,
+                            &size, TJSAMP_420, 85, 0);
+                tjFree(out);
+            }
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        total += best;
     }
-    tjDestroy(handle);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+    tjDestroy(decoder);
+    tjDestroy(encoder);
+    return count ? total / count : 0;
+}
+
+// vipsthumbnail making the same two pictures of every photo, a process per picture, as many at
+// once as workers; its wall time.
+double VipsSeconds(const std::vector<std::string>& photos, const std::string& folder, int workers, int pictureSide,
+                   int thumbnailSide) {
+    std::filesystem::create_directories(folder);
+    std::string list;
+    for (const std::string& photo : photos)
+        list += photo + " -s " + std::to_string(pictureSide) + " -o " + folder + "/%s.jpg[Q=85]\n" + photo + " -s " +
+                std::to_string(thumbnailSide) + "x" + std::to_string(thumbnailSide) + " -m centre -o " + folder +
+                "/%s_t.jpg[Q=85]\n";
+    WriteFile(folder + "/list", list);
+    const std::string command = "xargs -P " + std::to_string(workers) + " -L 1 vipsthumbnail < " + folder + "/list";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(folder);
+    return status == 0 ? seconds : -1;
 }
 
 bool PictureSize(const std::string& path, int* width, int* height) {
@@ -198,86 +255,185 @@ int WrongPictures(const std::string& album, int count) {
     return wrong;
 }
 
+struct Options {
+    std::string photos;          // a folder of JPEGs; empty: made here
+    std::string templateFolder;  // empty: the fixture theme, written here
+    std::vector<int> sizes{200};
+    int workers = 0;  // 0: every core the process may use
+    std::vector<std::string> values{"JPEGQuality=85", "InterpolationMode=Bicubic"};
+};
+
+std::optional<Options> ReadOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            const std::string prefix = std::string(name) + "=";
+            if (argument.rfind(prefix, 0) != 0) return std::nullopt;
+            return argument.substr(prefix.size());
+        };
+        if (auto photos = value("--photos")) {
+            options.photos = *photos;
+        } else if (auto folder = value("--template")) {
+            options.templateFolder = *folder;
+        } else if (auto workers = value("--workers")) {
+            options.workers = std::max(0, qv::AtoI(*workers));
+        } else if (auto sizes = value("--sizes")) {
+            options.sizes.clear();
+            std::istringstream list(*sizes);
+            for (std::string size; std::getline(list, size, ',');)
+                if (qv::AtoI(size) > 0) options.sizes.push_back(qv::AtoI(size));
+            if (options.sizes.empty()) return std::nullopt;
+        } else if (argument.find('=') != std::string::npos && argument.rfind("--", 0) != 0) {
+            options.values.push_back(argument);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The folder's JPEGs in name order, linked into folder as img_0001.jpg... up to count.
+std::vector<std::string> LinkPhotos(const std::string& from, const std::string& folder, int count) {
+    std::vector<std::string> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.path().extension() == ".jpg") sources.push_back(entry.path().string());
+    std::sort(sources.begin(), sources.end());
+    const std::vector<std::string> paths = PhotoPaths(folder, count);
+    if (sources.empty()) return {};
+    std::filesystem::create_directories(folder);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        std::error_code error;
+        std::filesystem::create_hard_link(sources[i % sources.size()], paths[i], error);
+        if (error) std::filesystem::copy_file(sources[i % sources.size()], paths[i], error);
+    }
+    return paths;
+}
+
+int UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : static_cast<int>(std::thread::hardware_concurrency());
+}
+
+int ParameterNumber(const Options& options, const char* name, int otherwise) {
+    for (const std::string& value : options.values)
+        if (value.rfind(std::string(name) + "=", 0) == 0) return qv::AtoI(value.substr(std::strlen(name) + 1));
+    return otherwise;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = argc > 1 ? std::max(1, qv::AtoI(argv[1])) : 200;
-    const std::string templateArgument = argc > 2 ? argv[2] : "";
+    const std::optional<Options> read = ReadOptions(argc, argv);
+    if (!read) {
+        std::fprintf(stderr, "usage: album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [parameter=value ...]\n");
+        return 2;
+    }
+    const Options& options = *read;
+    const int largest = *std::max_element(options.sizes.begin(), options.sizes.end());
     char folderName[] = "/tmp/qv-album-bench-XXXXXX";
     if (!mkdtemp(folderName)) return 1;
     const std::string folder = folderName;
     setenv("QUIVERA_HIVE_DIR", (folder + "/hive").c_str(), 1);
     std::filesystem::create_directories(folder + "/hive");
 
-    // The photos are made by a child process, so that the memory it takes is not the run's.
-    std::printf("Making %d photos of %dx%d...\n", count, kPhotoWidth, kPhotoHeight);
-    std::fflush(stdout);
-    const pid_t maker = fork();
-    if (maker == 0) {
-        MakePhotos(folder + "/photos", count);
-        std::_Exit(0);
+    std::vector<std::string> photos;
+    if (options.photos.empty()) {
+        // Made by a child process, so that the memory it takes is not the run's.
+        std::printf("Making %d photos of %dx%d...\n", largest, kPhotoWidth, kPhotoHeight);
+        std::fflush(stdout);
+        const pid_t maker = fork();
+        if (maker == 0) {
+            MakePhotos(folder + "/photos", largest);
+            std::_Exit(0);
+        }
+        int status = 0;
+        if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+        photos = PhotoPaths(folder + "/photos", largest);
+    } else {
+        photos = LinkPhotos(options.photos, folder + "/photos", largest);
+        if (photos.empty()) {
+            std::fprintf(stderr, "no JPEG in %s\n", options.photos.c_str());
+            return 1;
+        }
     }
-    int status = 0;
-    if (maker < 0 || waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
-    const std::vector<std::string> photos = PhotoPaths(folder + "/photos", count);
-    const std::string templateFolder = templateArgument.empty() ? folder + "/theme" : templateArgument;
-    if (templateArgument.empty()) WriteTheme(templateFolder);
+    const bool fixtureTheme = options.templateFolder.empty();
+    const std::string templateFolder = fixtureTheme ? folder + "/theme" : options.templateFolder;
+    if (fixtureTheme) WriteTheme(templateFolder);
+    const int pictureSide = ParameterNumber(options, "PictureSize", 1600);
+    const int thumbnailSide = ParameterNumber(options, "ThumbnailSize", 160);
+    const int workers = options.workers > 0 ? std::min(options.workers, UsableCores()) : UsableCores();
 
-    int result = 1;
+    int result = 0;
     {
         CPluginManager manager;
-        CQuiveraImpl album;
         int webloom = -1;
-        qv_vector<TemplateInfo> templates;
         if (!manager.Init(true) || manager.InstallPlugin(QV_WEBLOOM_MODULE, webloom, "") != QV_OK ||
-            manager.InstallTemplate(webloom, templateFolder) != QV_OK || !album.InitPlugins()) {
+            manager.InstallTemplate(webloom, templateFolder) != QV_OK) {
             std::fprintf(stderr, "Webloom or the template %s cannot be installed\n", templateFolder.c_str());
             return 1;
         }
-        album.PluginIndex = webloom;
-        if (album.ListTemplates(templates) != QV_OK || templates.empty()) return 1;
-        album.TemplateId = templates[0].Id;
-        for (size_t i = 0; i < photos.size(); ++i) {
-            AlbumImage image;
-            image.Path = photos[i].c_str();
-            image.Name = ("Photo " + std::to_string(i + 1)).c_str();
-            image.Description = "A day by the lake";
-            album.Images.push_back(image);
+        if (options.workers > 0) {
+            CReg settings("Marbrook", "HTML");
+            ScopedKey key(settings.GetPluginRegistryKey());
+            settings.SetInt(key.get(), "Generation", "PictureWorkers", options.workers);
         }
-        album.AlbumPath = (folder + "/album").c_str();
-        album.GetTemplateParams(nullptr);
-        TakeDefaults(album);
-        std::vector<std::string> values = {"JPEGQuality=85", "InterpolationMode=Bicubic"};
-        for (int i = 3; i < argc; ++i) values.push_back(argv[i]);
-        for (const std::string& value : values) {
-            const size_t equals = value.find('=');
-            if (equals == std::string::npos || !SetValue(album, value.substr(0, equals), value.substr(equals + 1)))
-                std::fprintf(stderr, "no parameter for %s\n", value.c_str());
-        }
+        const double floorPerPhoto = FloorSecondsPerPhoto(photos, pictureSide, thumbnailSide);
+        std::printf("Floor: %.1f ms a photo on one core (one decode at the %d-pixel picture's scale, two encodes)\n",
+                    floorPerPhoto * 1000, pictureSide);
+        for (int count : options.sizes) {
+            const std::vector<std::string> album(photos.begin(), photos.begin() + count);
+            CQuiveraImpl quivera;
+            qv_vector<TemplateInfo> templates;
+            if (!quivera.InitPlugins()) return 1;
+            quivera.PluginIndex = webloom;
+            if (quivera.ListTemplates(templates) != QV_OK || templates.empty()) return 1;
+            quivera.TemplateId = templates[0].Id;
+            for (size_t i = 0; i < album.size(); ++i) {
+                AlbumImage image;
+                image.Path = album[i].c_str();
+                image.Name = ("Photo " + std::to_string(i + 1)).c_str();
+                image.Description = "A day by the lake";
+                quivera.Images.push_back(image);
+            }
+            const std::string albumFolder = folder + "/album" + std::to_string(count);
+            quivera.AlbumPath = albumFolder.c_str();
+            quivera.GetTemplateParams(nullptr);
+            TakeDefaults(quivera);
+            for (const std::string& value : options.values) {
+                const size_t equals = value.find('=');
+                if (equals == std::string::npos || !SetValue(quivera, value.substr(0, equals), value.substr(equals + 1)))
+                    std::fprintf(stderr, "no parameter for %s\n", value.c_str());
+            }
 
-        const long before = qvbench::StatusMegabytes("VmRSS:");
-        qvbench::ResetPeakMemory();
-        const double cpuBefore = CpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        const int generated = album.Generate();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double cpu = CpuSeconds() - cpuBefore;
-        const long peak = qvbench::StatusMegabytes("VmHWM:");
-        const double floor = DecodeFloorSeconds(photos);
+            const long before = qvbench::StatusMegabytes("VmRSS:");
+            qvbench::ResetPeakMemory();
+            const double cpuBefore = CpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            const int generated = quivera.Generate();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = CpuSeconds() - cpuBefore;
+            const long peak = qvbench::StatusMegabytes("VmHWM:");
+            const double floor = floorPerPhoto * count / workers;
+            const double vips = VipsSeconds(album, folder + "/vips", workers, pictureSide, thumbnailSide);
 
-        std::printf("Album of %d photos from %s on %u cores: %s in %.2f s\n", count, templateFolder.c_str(),
-                    std::thread::hardware_concurrency(), generated == QV_OK ? "generated" : "FAILED", seconds);
-        std::printf("  %.1f photos per second\n", count / seconds);
-        std::printf("  %.3f CPU seconds per photo; one decode at 1/2 scale takes %.3f s (%.2fx the floor)\n", cpu / count,
-                    floor, cpu / count / floor);
-        std::printf("  peak memory %ld MB (%ld MB held before the run)\n", peak, before);
-        if (templateArgument.empty()) {
-            const int wrong = WrongPictures(folder + "/album", count);
-            std::printf("  %s\n", wrong == 0 ? "every picture and thumbnail has its size and orientation"
-                                             : (std::to_string(wrong) + " pictures have a wrong size").c_str());
-            result = generated == QV_OK && wrong == 0 ? 0 : 1;
-        } else {
-            result = generated == QV_OK ? 0 : 1;
+            std::printf("Album of %d photos from %s on %d workers: %s in %.2f s (%.1f photos per second)\n", count,
+                        templateFolder.c_str(), workers, generated == QV_OK ? "generated" : "FAILED", seconds, count / seconds);
+            std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU a photo\n", floor, seconds, seconds / floor,
+                        cpu / count * 1000);
+            if (vips > 0) std::printf("  libvips per photo in parallel: %.2f s, ours %.1fx faster\n", vips, vips / seconds);
+            else std::printf("  libvips per photo in parallel: vipsthumbnail failed\n");
+            std::printf("  peak memory %ld MB (%ld MB held before the run)\n", peak, before);
+            if (fixtureTheme) {
+                const int wrong = WrongPictures(albumFolder, count);
+                std::printf("  %s\n", wrong == 0 ? "every picture and thumbnail has its size and orientation"
+                                                 : (std::to_string(wrong) + " pictures have a wrong size").c_str());
+                if (wrong) result = 1;
+            }
+            if (generated != QV_OK) result = 1;
+            std::filesystem::remove_all(albumFolder);
+            std::fflush(stdout);
         }
     }
     std::filesystem::remove_all(folder);

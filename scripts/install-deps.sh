@@ -18,7 +18,7 @@ packages=(
   xdg-utils
   # test peers and fixtures
   python3 python3-pyftpdlib python3-aiosmtpd
-  imagemagick libimage-exiftool-perl
+  imagemagick libimage-exiftool-perl libvips-tools
   chromium
   locales
 )

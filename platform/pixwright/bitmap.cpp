@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -22,33 +24,60 @@ constexpr size_t kPooledBytes = 1u << 20;
 struct Block {
     uint8_t* data;
     size_t capacity;
+    bool pooled;  // mapped for the pool, else from the heap
 };
+
+std::atomic<int64_t> gLiveBytes{0};
+std::atomic<int64_t> gPeakBytes{0};
+
+void CountBitmap(int64_t bytes) {
+    const int64_t live = gLiveBytes += bytes;
+    int64_t peak = gPeakBytes.load();
+    while (live > peak && !gPeakBytes.compare_exchange_weak(peak, live)) {
+    }
+}
 
 class BufferPool {
 public:
     Block* Take(size_t bytes) {
         {
             std::lock_guard guard(lock_);
-            // The smallest that is large enough.
-            auto best = free_.end();
-            for (auto it = free_.begin(); it != free_.end(); ++it)
-                if ((*it)->capacity >= bytes && (best == free_.end() || (*it)->capacity < (*best)->capacity)) best = it;
+            // The smallest that is large enough; when none is, a smaller one goes, so that the
+            // buffers kept never outnumber those in use at the busiest moment.
+            auto best = free_.end(), smaller = free_.end();
+            for (auto it = free_.begin(); it != free_.end(); ++it) {
+                if ((*it)->capacity >= bytes) {
+                    if (best == free_.end() || (*it)->capacity < (*best)->capacity) best = it;
+                } else if (smaller == free_.end() || (*it)->capacity > (*smaller)->capacity) {
+                    smaller = it;
+                }
+            }
             if (best != free_.end()) {
                 Block* block = *best;
                 free_.erase(best);
                 return block;
             }
+            if (smaller != free_.end()) {
+                Free(*smaller);
+                free_.erase(smaller);
+            }
         }
         const size_t capacity = (bytes + kPage - 1) / kPage * kPage;
         void* data = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data == MAP_FAILED) return nullptr;
-        Block* block = new (std::nothrow) Block{static_cast<uint8_t*>(data), capacity};
+        Block* block = new (std::nothrow) Block{static_cast<uint8_t*>(data), capacity, true};
         if (!block) munmap(data, capacity);
         return block;
     }
 
     static void Give(void* info) {
         auto* block = static_cast<Block*>(info);
+        gLiveBytes -= static_cast<int64_t>(block->capacity);
+        if (!block->pooled) {
+            std::free(block->data);
+            delete block;
+            return;
+        }
         BufferPool& pool = Instance();
         std::lock_guard guard(pool.lock_);
         if (pool.free_.size() == pool.limit_) {
@@ -89,13 +118,23 @@ bool SizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-QImage NewBitmap(int width, int height) {
+int64_t LiveBitmapBytes() { return gLiveBytes.load(); }
+int64_t PeakBitmapBytes() { return gPeakBytes.load(); }
+void ResetPeakBitmapBytes() { gPeakBytes = gLiveBytes.load(); }
+
+QImage NewBitmap(int width, int height, QImage::Format format) {
     if (!SizeAllowed(width, height)) return QImage();
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    if (bytes < kPooledBytes) return QImage(width, height, QImage::Format_RGBA8888);  // null when memory ran out
-    Block* block = BufferPool::Instance().Take(bytes);
+    Block* block = nullptr;
+    if (bytes >= kPooledBytes) {
+        block = BufferPool::Instance().Take(bytes);
+    } else if (void* data = std::malloc(bytes)) {
+        block = new (std::nothrow) Block{static_cast<uint8_t*>(data), bytes, false};
+        if (!block) std::free(data);
+    }
     if (!block) return QImage();
-    return QImage(block->data, width, height, width * 4, QImage::Format_RGBA8888, BufferPool::Give, block);
+    CountBitmap(static_cast<int64_t>(block->capacity));
+    return QImage(block->data, width, height, width * 4, format, BufferPool::Give, block);
 }
 
 QImage FilledBitmap(int width, int height, Rgba fill) {

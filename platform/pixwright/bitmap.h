@@ -1,5 +1,7 @@
 // The pixel buffer every stage works on: a QImage in Format_RGBA8888 (straight alpha), whose rows
-// are exactly width * 4 bytes.
+// are exactly width * 4 bytes. A bitmap known to be opaque (a decoded JPEG) is Format_RGBX8888,
+// the same bytes with every alpha 255, so that nothing scans it to find that out; operations that
+// change pixels in place keep it opaque, and those that may uncover make a new RGBA bitmap.
 #pragma once
 
 #include <QImage>
@@ -12,9 +14,16 @@ namespace pixwright {
 constexpr int64_t kMaxPixels = 200'000'000;
 constexpr int kMaxSide = 65535;
 
-// An uninitialised bitmap, or a null image when the size is refused or memory runs out.
-QImage NewBitmap(int width, int height);
+// An uninitialised bitmap, or a null image when the size is refused or memory runs out. Large
+// bitmaps take a buffer that an earlier bitmap freed, when one is large enough.
+QImage NewBitmap(int width, int height, QImage::Format format = QImage::Format_RGBA8888);
 bool SizeAllowed(int64_t width, int64_t height);
+
+// The pixel bytes of the bitmaps made here and alive now, and the most alive at once since the
+// last reset; for tests that check how much a run holds.
+int64_t LiveBitmapBytes();
+int64_t PeakBitmapBytes();
+void ResetPeakBitmapBytes();
 
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;

@@ -12,6 +12,7 @@ namespace pixwright {
 // gives at least minWidth x minHeight.
 bool MeasureJpeg(EncodedPicture& picture);
 QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight);
+QSize DecodedJpegSize(const EncodedPicture& picture, int minWidth, int minHeight);
 bool EncodeJpeg(const QImage& image, int quality, QByteArray* out);
 // The DCT scale denominator (1, 2, 4 or 8) for a picture of width x height decoded for at least
 // minWidth x minHeight.

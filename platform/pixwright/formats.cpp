@@ -95,15 +95,15 @@ bool MeasureBmp(EncodedPicture& picture) {
 
 // Decoders in the order their signatures are tried.
 const PictureFormat kFormats[] = {
-    {"jpeg", "jpg jpeg jpe jfif", IsJpeg, MeasureJpeg, DecodeJpeg, EncodeJpeg, false},
-    {"png", "png", IsPng, MeasureWithQt, DecodeWithQt, EncodePng, true},
-    {"gif", "gif", IsGif, MeasureGif, DecodeWithQt, EncodeGif, true},
-    {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, EncodeBmp, false},
-    {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, EncodeTiff, true},
-    {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, EncodeIco, true},
-    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, true},
-    {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, true},
-    {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, true},
+    {"jpeg", "jpg jpeg jpe jfif", IsJpeg, MeasureJpeg, DecodeJpeg, DecodedJpegSize, EncodeJpeg, false},
+    {"png", "png", IsPng, MeasureWithQt, DecodeWithQt, nullptr, EncodePng, true},
+    {"gif", "gif", IsGif, MeasureGif, DecodeWithQt, nullptr, EncodeGif, true},
+    {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, nullptr, EncodeBmp, false},
+    {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, nullptr, EncodeTiff, true},
+    {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, nullptr, EncodeIco, true},
+    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, nullptr, true},
+    {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, nullptr, true},
+    {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, nullptr, true},
 };
 
 std::string_view WithoutDot(std::string_view type) {

@@ -29,6 +29,8 @@ struct PictureFormat {
     // Decodes to a bitmap no smaller than minWidth x minHeight where the format can decode
     // smaller (0 x 0: full size). Null on failure.
     QImage (*decode)(const EncodedPicture& picture, int minWidth, int minHeight);
+    // The size decode gives for that need; null when it always gives the whole picture.
+    QSize (*decodedSize)(const EncodedPicture& picture, int minWidth, int minHeight);
     // Null for formats that are only read.
     bool (*encode)(const QImage& image, int quality, QByteArray* out);
     bool keepsAlpha;

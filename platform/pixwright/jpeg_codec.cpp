@@ -82,6 +82,11 @@ int JpegScaleDenominator(int width, int height, int minWidth, int minHeight) {
     return 1;
 }
 
+QSize DecodedJpegSize(const EncodedPicture& picture, int minWidth, int minHeight) {
+    const tjscalingfactor factor{1, JpegScaleDenominator(picture.width, picture.height, minWidth, minHeight)};
+    return QSize(TJSCALED(picture.width, factor), TJSCALED(picture.height, factor));
+}
+
 double DecodedPixelSpan(int full, int decoded) {
     if (decoded <= 0 || decoded >= full) return 1.0;
     for (int denominator : {8, 4, 2})
@@ -103,7 +108,7 @@ QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight) {
     const int denominator = JpegScaleDenominator(header.width, header.height, minWidth, minHeight);
     const tjscalingfactor factor{1, denominator};
     const int width = TJSCALED(header.width, factor), height = TJSCALED(header.height, factor);
-    QImage image = NewBitmap(width, height);
+    QImage image = NewBitmap(width, height, QImage::Format_RGBX8888);  // a JPEG is always opaque
     if (image.isNull()) return image;
     tjhandle handle = Decompressor();
     const auto* data = reinterpret_cast<const unsigned char*>(picture.bytes.constData());

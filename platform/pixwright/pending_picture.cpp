@@ -46,6 +46,23 @@ void PendingPicture::Reserve(const DecodeNeed& need) {
     reserved_ = reserved_.Union(need);
 }
 
+void PendingPicture::FinishReservations() {
+    std::lock_guard guard(lock_);
+    reservationsFinished_ = true;
+}
+
+int64_t PendingPicture::DecodeBytes() {
+    std::lock_guard guard(lock_);
+    if (!decoded_.isNull() || failed_ || !encoded_.format) return 0;
+    const bool swap = Transposes(orientation_);
+    const int minWidth = reserved_.Full ? 0 : swap ? reserved_.Height : reserved_.Width;
+    const int minHeight = reserved_.Full ? 0 : swap ? reserved_.Width : reserved_.Height;
+    const QSize size = encoded_.format->decodedSize ? encoded_.format->decodedSize(encoded_, minWidth, minHeight)
+                                                    : QSize(encoded_.width, encoded_.height);
+    const int64_t bytes = static_cast<int64_t>(size.width()) * size.height() * 4;
+    return orientation_ > 1 ? 2 * bytes : bytes;
+}
+
 bool PendingPicture::Covers(const DecodeNeed& need) const {
     if (decoded_.isNull()) return false;
     if (whole_) return true;
@@ -69,7 +86,7 @@ QImage PendingPicture::Decode(const DecodeNeed& need) {
     }
     whole_ = decoded.width() == encoded_.width && decoded.height() == encoded_.height;
     // Nothing larger can be asked for: the encoded bytes go before the turn needs memory.
-    if (whole_) encoded_ = EncodedPicture{};
+    if (whole_ || reservationsFinished_) encoded_ = EncodedPicture{};
     if (orientation_ > 1) decoded = Reorient(decoded, orientation_);
     if (decoded.isNull()) {
         failed_ = true;

@@ -41,6 +41,12 @@ public:
     PlainSize ShownSize() const { return shown_; }
     // Makes the first decode cover need too.
     void Reserve(const DecodeNeed& need);
+    // No need beyond the reservations will come: the encoded bytes go at the first decode, and a
+    // need it does not cover finds no picture.
+    void FinishReservations();
+    // The most bytes of pixels the first decode holds at once with the reservations (a turned
+    // picture is held twice while it turns); 0 once decoded.
+    int64_t DecodeBytes();
     // The picture with its orientation and levels applied, decoded at least as large as need
     // and the reservations (formats that cannot decode smaller give the whole picture); null
     // when it cannot be decoded.
@@ -58,6 +64,7 @@ private:
     QImage decoded_;
     bool whole_ = false;
     bool failed_ = false;
+    bool reservationsFinished_ = false;
 };
 
 // Decodes done in this process, for tests that check a picture is decoded once.

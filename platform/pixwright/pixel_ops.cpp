@@ -63,7 +63,10 @@ double RoundedCoverage(int x, int y, int w, int h, double r) {
 
 }  // namespace
 
+bool IsOpaqueFormat(const QImage& image) { return image.format() == QImage::Format_RGBX8888; }
+
 bool IsOpaque(const QImage& image) {
+    if (IsOpaqueFormat(image)) return true;
     // The fourth byte of each pixel, read as little-endian words of two pixels; four words at a
     // time, since camera pictures are scanned whole more than once.
     constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
@@ -97,7 +100,8 @@ QImage Reorient(const QImage& image, int orientation) {
     const int w = image.width(), h = image.height();
     const bool transposed = orientation >= 5 && orientation <= 8;
     if (orientation < 2 || orientation > 8) return image.copy();
-    QImage out = NewBitmap(transposed ? h : w, transposed ? w : h);
+    QImage out = NewBitmap(transposed ? h : w, transposed ? w : h,
+                           IsOpaqueFormat(image) ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
     if (out.isNull()) return out;
     const int ow = out.width(), oh = out.height();
     const auto* src = reinterpret_cast<const uint32_t*>(image.constBits());

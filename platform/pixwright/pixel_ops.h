@@ -12,6 +12,8 @@
 
 namespace pixwright {
 
+// Whether the bitmap is known opaque by its format; IsOpaque also looks at every pixel otherwise.
+bool IsOpaqueFormat(const QImage& image);
 bool IsOpaque(const QImage& image);
 
 // The picture turned and mirrored as an EXIF orientation (1 to 8) asks for display; 6 turns it

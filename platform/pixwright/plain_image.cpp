@@ -16,6 +16,14 @@ namespace pixwright {
 namespace {
 
 std::atomic<int> gLiveImages{0};
+std::atomic<int> gPeakImages{0};
+
+void CountNewImage() {
+    const int live = ++gLiveImages;
+    int peak = gPeakImages.load();
+    while (live > peak && !gPeakImages.compare_exchange_weak(peak, live)) {
+    }
+}
 
 constexpr int kMaxBorder = 1000;
 constexpr int kMaxCanvasSide = 32767;
@@ -25,7 +33,7 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
     uint64_t position = 0, size = 0;
     if (Succeeded(stream->Seek(0, SeekOrigin::Current, &position)) && Succeeded(stream->GetSize(&size)) && size > position) {
         if (size - position > static_cast<uint64_t>(kMaxStreamBytes)) return false;
-        bytes->reserve(static_cast<qsizetype>(size - position));
+        bytes->reserve(bytes->size() + static_cast<qsizetype>(size - position));
     }
     char chunk[64 * 1024];
     for (;;) {
@@ -43,6 +51,34 @@ bool ReadStream(IStream* stream, QByteArray* bytes) {
         }
         if (read == 0) return true;
         if (bytes->size() > kMaxStreamBytes) return false;
+    }
+}
+
+// Appends up to count bytes; false when the stream fails or ends first.
+bool ReadBytes(IStream* stream, size_t count, QByteArray* bytes) {
+    const qsizetype used = bytes->size();
+    bytes->resize(used + static_cast<qsizetype>(count));
+    size_t read = 0;
+    const bool whole = Succeeded(stream->Read(bytes->data() + used, count, &read)) && read == count;
+    bytes->resize(used + static_cast<qsizetype>(read));
+    return whole;
+}
+
+// A JPEG's segments up to and with the scan header: its size and metadata without the picture
+// data. Other pictures are read whole.
+bool ReadMetadataPart(IStream* stream, QByteArray* bytes) {
+    if (!ReadBytes(stream, 2, bytes)) return true;  // too short for any picture: measuring refuses it
+    if (static_cast<uint8_t>(bytes->at(0)) != 0xFF || static_cast<uint8_t>(bytes->at(1)) != 0xD8) return ReadStream(stream, bytes);
+    for (;;) {
+        if (!ReadBytes(stream, 2, bytes)) return true;  // ends early: measuring will tell
+        const auto prefix = static_cast<uint8_t>(bytes->at(bytes->size() - 2));
+        const auto marker = static_cast<uint8_t>(bytes->at(bytes->size() - 1));
+        if (prefix != 0xFF) return true;
+        if (marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0xFF) continue;
+        if (!ReadBytes(stream, 2, bytes)) return true;
+        const size_t length = static_cast<uint8_t>(bytes->at(bytes->size() - 2)) << 8 | static_cast<uint8_t>(bytes->at(bytes->size() - 1));
+        if (length < 2 || !ReadBytes(stream, length - 2, bytes)) return true;
+        if (marker == 0xDA) return true;  // the scan header: the picture data follows
     }
 }
 
@@ -96,6 +132,8 @@ int Inwards(int position, int amount, bool vertical) {
 }  // namespace
 
 int LivePlainImages() { return gLiveImages.load(); }
+int PeakPlainImages() { return gPeakImages.load(); }
+void ResetPeakPlainImages() { gPeakImages = gLiveImages.load(); }
 
 IPlainImage* NewPlainImage() { return new (std::nothrow) PlainImage(); }
 
@@ -120,7 +158,7 @@ QImage LoadPictureFile(const char* path) {
     return pixels;
 }
 
-PlainImage::PlainImage() { ++gLiveImages; }
+PlainImage::PlainImage() { CountNewImage(); }
 PlainImage::PlainImage(const PlainImage& other)
     : IPlainImage(),
       pixels_(other.pixels_),
@@ -131,7 +169,7 @@ PlainImage::PlainImage(const PlainImage& other)
       hasBackground_(other.hasBackground_),
       backgroundColour_(other.backgroundColour_),
       backgroundTile_(other.backgroundTile_) {
-    ++gLiveImages;
+    CountNewImage();
 }
 PlainImage::~PlainImage() { --gLiveImages; }
 
@@ -169,6 +207,14 @@ const QImage* PlainImage::Pixels(const DecodeNeed& need) {
         pending_.reset();
     }
     return pixels_.isNull() ? nullptr : &pixels_;
+}
+
+void PlainImage::FinishDecodeReservations() {
+    if (pending_) pending_->FinishReservations();
+}
+
+int64_t PlainImage::DecodeBytes() {
+    return qv::Guarded(int64_t{0}, [&] { return pending_ ? pending_->DecodeBytes() : int64_t{0}; });
 }
 
 void PlainImage::ReserveDecodeSize(int w, int h, int cut) {
@@ -423,12 +469,16 @@ bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
     });
 }
 
-bool PlainImage::Load(IStream* image, IStream* exif, const char* type) {
+bool PlainImage::Load(IStream* image, IStream* exif, const char* type) { return Open(image, exif, type, false); }
+
+bool PlainImage::LoadMetadata(IStream* image, IStream* exif, const char* type) { return Open(image, exif, type, true); }
+
+bool PlainImage::Open(IStream* image, IStream* exif, const char* type, bool metadataOnly) {
     return qv::Guarded(false, [&] {
         Clear();
         if (!image) return false;
         QByteArray bytes;
-        if (!ReadStream(image, &bytes)) return false;
+        if (!(metadataOnly ? ReadMetadataPart(image, &bytes) : ReadStream(image, &bytes))) return false;
         EncodedPicture encoded;
         if (!OpenEncoded(std::move(bytes), type ? type : "", &encoded)) return false;
         auto tags = std::make_shared<ExifTags>();

@@ -162,6 +162,15 @@ public:
     // that a picture that several operation lists shrink is decoded once. A side outside 1 to
     // 32767 reserves the whole picture. Nothing once the picture is decoded.
     virtual void ReserveDecodeSize(int w, int h, int cut) = 0;
+    // No decode beyond the sizes reserved will be asked for: the picture's file bytes are let go
+    // at its first decode, and a larger need afterwards fails.
+    virtual void FinishDecodeReservations() = 0;
+    // The most bytes of pixels the picture's first decode holds at once, with the sizes reserved;
+    // 0 once it is decoded or when there is nothing to decode.
+    virtual int64_t DecodeBytes() = 0;
+    // Load for a picture's size and tags only: of a JPEG only the segments before its picture data
+    // are read, and its pixels cannot be decoded; other pictures are read whole.
+    virtual bool LoadMetadata(IStream* image, IStream* exif, const char* type) = 0;
 
 protected:
     virtual ~IPlainImage() = default;

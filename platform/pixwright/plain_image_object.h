@@ -59,6 +59,9 @@ public:
     bool ImageBorder(const char* path, int width, int height) override;
     const char* GetExifTag(int tag) override;
     void ReserveDecodeSize(int w, int h, int cut) override;
+    void FinishDecodeReservations() override;
+    int64_t DecodeBytes() override;
+    bool LoadMetadata(IStream* image, IStream* exif, const char* type) override;
 
     // The decoded picture, decoding it now if need be. A pending picture may be decoded smaller,
     // but never smaller than need. Null when there is no picture.
@@ -71,6 +74,7 @@ private:
     ~PlainImage() override;
 
     void Clear();
+    bool Open(IStream* image, IStream* exif, const char* type, bool metadataOnly);
     bool Replace(QImage next);
     // Fills what an operation uncovered with the background, when one is set.
     void FillUncovered();
@@ -97,6 +101,9 @@ IPlainImage* NewPlainImage();
 
 // Images alive in this process, for tests that check every image is freed.
 int LivePlainImages();
+// The most alive at once since the last reset.
+int PeakPlainImages();
+void ResetPeakPlainImages();
 
 // A picture file decoded with its own orientation and levels; null when it cannot be read. The
 // last few files read are kept decoded, and decoded again only when their content changes.

@@ -44,7 +44,11 @@ bool Write(const QImage& image, const char* format, int compression, QByteArray*
     if (!buffer.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&buffer, format);
     if (compression >= 0) writer.setCompression(compression);
-    return writer.write(image);
+    if (image.format() != QImage::Format_RGBX8888) return writer.write(image);
+    // Opaque pictures are written with their alpha channel, as every other picture.
+    QImage straight = image;
+    straight.reinterpretAsFormat(QImage::Format_RGBA8888);
+    return writer.write(straight);
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ QImage Resample(const QImage& src, const SourceRegion& region, int width, int he
     ShiftKernel(columns, left);
     ShiftKernel(rows, top);
     const qsizetype stride = src.bytesPerLine();
-    const QImage part(src.constBits() + top * stride + left * 4, right - left, bottom - top, stride, QImage::Format_RGBA8888);
+    const QImage part(src.constBits() + top * stride + left * 4, right - left, bottom - top, stride, src.format());
     if (IsOpaque(part) || filter == Filter::Nearest) return ResampleStraight(part, columns, rows, copyColumns, copyRows, width, height);
     QImage premultiplied = part.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     QImage scaled = ResampleStraight(premultiplied, columns, rows, copyColumns, copyRows, width, height);

@@ -1,7 +1,10 @@
 #include "generation_context.h"
 
+#include <algorithm>
+
 #include "album_page.h"
 #include "case_for.h"
+#include "creg.h"
 #include "expression.h"
 #include "operation_blocks.h"
 #include "param_text.h"
@@ -22,6 +25,15 @@ class CExpressionPass final : public ITextPass {
 public:
     bool Apply(std::string& text) override { return EvaluateExpressionBlocks(text); }
 };
+
+// Every core the process may run on, fewer when the plug-in's setting Generation\PictureWorkers
+// asks for fewer (0 or none: all).
+int PictureWorkers(const PluginFlavour& flavour) {
+    const int cores = CWorkerPool::UsableCores();
+    const std::string key = std::string("software\\") + kPluginCompany + "\\" + flavour.Id + "\\Generation";
+    const int setting = CReg(kPluginCompany, flavour.Id).GetIntFromHKEY(HKEY_CURRENT_USER, key.c_str(), "PictureWorkers", 0);
+    return setting > 0 ? std::min(setting, cores) : cores;
+}
 
 qv_vector<QVImageInfo> AlbumPictures(IQuivera* host) {
     qv_vector<QVImageInfo> pictures;
@@ -48,13 +60,16 @@ bool GenerationContext::RunGeneration() {
     PageWriter save = [&](const TiXmlDocument& page, const std::string& name) {
         return SaveAlbumPage(page, name, *host_, log_, flavour_);
     };
+    pictureWork_ = std::make_unique<CPictureWork>(*host_, log_, PictureWorkLimits{PictureWorkers(flavour_), CMemoryBudget::ForThisMachine()},
+                                                  cursor_.PictureCount());
     for (int page = 0; page < static_cast<int>(pages_.size()); ++page) {
         TiXmlDocument tree;
         LoadPageTree(page, &tree);
         GeneratePage(page, tree, save);
     }
     CopyTemplateFiles(templateFolder_, TemplateSkipList(descriptionFile_, pages_), params_, *host_, log_);
-    const bool pictureFailed = RunImageJobs(imageJobs_, *host_, log_, CWorkerPool::ThreadsPerCore());
+    const bool pictureFailed = pictureWork_->Run(imageJobs_);
+    pictureWork_.reset();
     log_.Close();
     if (pictureFailed) ReportFailedPictures(log_);
     return true;
@@ -127,7 +142,10 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
     passNumber_ = 0;
     pageBaseName_ = qv::tmpl::PageBaseName(page);
     cursor_.BeginPage();
+    const bool lastPage = pageIndex + 1 == static_cast<int>(pages_.size());
     while (cursor_.NextPass()) {
+        // On the last page, each pass starts past every picture that a page may still ask for.
+        if (lastPage && pictureWork_) pictureWork_->PicturesDoneBefore(cursor_.PassStart());
         std::unique_ptr<TiXmlNode> copy(pageTree.Clone());
         TiXmlDocument& document = *copy->ToDocument();
         walk_->WalkPageNode(document);
@@ -141,6 +159,12 @@ void GenerationContext::GeneratePage(int pageIndex, const TiXmlDocument& pageTre
         // A page that uses no picture is written once per picture.
         if (cursor_.Remaining() == 0 || ++passNumber_ >= cursor_.PictureCount()) break;
     }
+}
+
+void GenerationContext::QueueImageJob(ImageJob job) {
+    std::string name = job.OutputName;
+    auto [queued, added] = imageJobs_.try_emplace(std::move(name), std::move(job));
+    if (added && pictureWork_) pictureWork_->Queued(queued->second);
 }
 
 int GenerationContext::ProgressPercent() const {

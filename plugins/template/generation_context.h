@@ -21,6 +21,7 @@
 #include "page_keys.h"
 #include "page_walk.h"
 #include "picture_cursor.h"
+#include "picture_jobs.h"
 #include "plugin_contract.h"
 #include "plugin_flavour.h"
 #include "template_description.h"
@@ -67,6 +68,8 @@ public:
     CGenerationLog& Log() { return log_; }
     // The picture jobs the pages queued so far.
     ImageJobQueue& ImageJobs() { return imageJobs_; }
+    // Queues a page's picture job unless one of that output name came first.
+    void QueueImageJob(ImageJob job);
     // The run's progress for the host, 0 to 100: the pages done and the pictures of this page.
     int ProgressPercent() const;
 
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<CPageWalk> walk_;
     CGenerationLog log_;
     ImageJobQueue imageJobs_;
+    std::unique_ptr<CPictureWork> pictureWork_;  // during a run: its jobs' work starts early
     int currentPage_ = 0;
     int passNumber_ = 0;
     std::string pageBaseName_;

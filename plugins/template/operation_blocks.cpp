@@ -246,8 +246,7 @@ bool CImageCommandPass::ReplaceFirstBlock(std::string& text) {
     text.replace(start, end - start + 1, job.OutputName);
     if (context_.Host().SetProgress(context_.ProgressPercent(), ("Processing page with:" + job.OutputName).c_str()))
         throw PluginException(kCancelledByUser);
-    const std::string name = job.OutputName;
-    context_.ImageJobs().try_emplace(name, std::move(job));
+    context_.QueueImageJob(std::move(job));
     return true;
 }
 

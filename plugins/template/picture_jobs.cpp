@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plain_image.h"
@@ -21,10 +24,16 @@ namespace qv::tmpl {
 
 namespace {
 
-// What the first operation that needs pixels asks of the source's decode: the graphic
-// processor's resizing operations shrink the picture to a box, which LoadThumbnail and Resize
-// cut and the others fit within; anything else needs the whole picture.
-void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+// The box that the first operation that needs pixels shrinks the picture to: the graphic
+// processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the
+// others fit within. None when the first such operation needs the whole picture.
+struct ResizeBox {
+    int Width = 0;
+    int Height = 0;
+    int Cut = 0;
+};
+
+std::optional<ResizeBox> FirstResize(const qv_stack<OpInfo>& operations) {
     struct Resizing {
         const char* name;
         int firstSide;  // the argument that gives the box's width, the next its height
@@ -37,13 +46,29 @@ void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
         if (IsNamed(operation, "Load")) continue;  // the processor does nothing for it
         for (const Resizing& resizing : kResizing) {
             if (!IsNamed(operation, resizing.name) || operation.Params.size() < resizing.firstSide + 2) continue;
-            picture.ReserveDecodeSize(operation.Params[resizing.firstSide].Number,
-                                      operation.Params[resizing.firstSide + 1].Number, resizing.cut);
-            return;
+            return ResizeBox{operation.Params[resizing.firstSide].Number, operation.Params[resizing.firstSide + 1].Number,
+                             resizing.cut};
         }
         break;
     }
-    picture.ReserveDecodeSize(0, 0, 0);
+    return std::nullopt;
+}
+
+// What the first operation that needs pixels asks of the source's decode.
+void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+    const std::optional<ResizeBox> box = FirstResize(operations);
+    if (box) picture.ReserveDecodeSize(box->Width, box->Height, box->Cut);
+    else picture.ReserveDecodeSize(0, 0, 0);
+}
+
+// The bytes of the largest picture that a job makes from its source: its box, or the whole picture.
+int64_t WorkingBytes(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+    constexpr int kMaxSide = 32767;
+    const std::optional<ResizeBox> box = FirstResize(operations);
+    const PlainSize whole = picture.GetSize();
+    const bool boxed = box && box->Width >= 1 && box->Height >= 1 && box->Width <= kMaxSide && box->Height <= kMaxSide;
+    const int64_t width = boxed ? box->Width : whole.Width, height = boxed ? box->Height : whole.Height;
+    return width * height * 4;
 }
 
 // One job on its way through the run.
@@ -63,25 +88,75 @@ struct SourceJobs {
     IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
     StreamRef Encoded;               // the source's bytes, for the work to load the picture from
     StreamRef Side;                  // its .exif side file's, when it has one
+    bool Started = false;
     std::future<void> Done;
 };
 
-class CJobRun {
+}  // namespace
+
+class CPictureWork::CRun {
 public:
-    CJobRun(IQuivera& host, CGenerationLog& log, int workers)
-        : host_(host), log_(log), processor_(host.GetGraphicProcessor()), workers_(std::max(workers, 1)) {}
+    CRun(IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits, int albumPictures)
+        : host_(host), log_(log), processor_(host.GetGraphicProcessor()), workers_(std::max(limits.Workers, 1)),
+          window_(static_cast<size_t>(workers_) + 2), albumPictures_(albumPictures), budget_(limits.MemoryBudget),
+          pool_(workers_) {}
+
+    // Waits for the work started early and releases its pictures.
+    ~CRun() {
+        stopping_ = true;
+        for (auto& [key, source] : early_) {
+            if (source->Done.valid()) source->Done.wait();
+            ReleasePicture(*source);
+        }
+    }
+
+    void Queued(ImageJob& job) {
+        if (!EarlyRoom() || job.SourceMissing) return;
+        if (job.SourcePath.empty()) {
+            StartEarly(job.OutputName, {&job});  // a picture drawn from nothing is its own source
+            return;
+        }
+        // A template file may be named by any page.
+        if (!job.SourceType.empty() || early_.count(job.SourcePath) || neverEarly_.count(job.SourcePath)) {
+            neverEarly_.insert(job.SourcePath);
+            waiting_.erase(job.SourcePath);
+            return;
+        }
+        if (lastIndex_.empty()) {
+            for (int index = 0; index < albumPictures_; ++index)
+                if (const qv_string* path = host_.GetImagePath(index)) lastIndex_[path->str()] = index;
+        }
+        auto [waiting, first] = waiting_.try_emplace(job.SourcePath);
+        waiting->second.push_back(&job);
+        const auto last = lastIndex_.find(job.SourcePath);
+        if (first && last != lastIndex_.end()) byLastIndex_.emplace(last->second, job.SourcePath);
+    }
+
+    void PicturesDoneBefore(int albumIndex) {
+        while (EarlyRoom() && !byLastIndex_.empty() && byLastIndex_.begin()->first < albumIndex) {
+            const std::string path = byLastIndex_.begin()->second;
+            byLastIndex_.erase(byLastIndex_.begin());
+            auto waiting = waiting_.find(path);
+            if (waiting == waiting_.end()) continue;
+            std::vector<ImageJob*> jobs = std::move(waiting->second);
+            waiting_.erase(waiting);
+            std::stable_sort(jobs.begin(), jobs.end(), [](const ImageJob* a, const ImageJob* b) { return a->OutputName < b->OutputName; });
+            StartEarly(path, std::move(jobs));
+        }
+    }
 
     bool Run(ImageJobQueue& queue) {
         std::vector<std::unique_ptr<SourceJobs>> sources = Group(queue);
-        CWorkerPool pool(workers_);
         std::deque<SourceJobs*> inFlight;
-        // Every worker busy and two sources read ahead: more would only hold their bytes.
-        const size_t window = static_cast<size_t>(workers_) + 2;
         try {
-            for (const std::unique_ptr<SourceJobs>& source : sources) {
-                if (inFlight.size() == window) FinishFront(inFlight);
-                Start(*source, pool);
-                inFlight.push_back(source.get());
+            for (std::unique_ptr<SourceJobs>& grouped : sources) {
+                SourceJobs* source = TakeEarly(grouped);
+                if (!source->Started) {
+                    // Every worker busy and two sources read ahead: more would only hold their bytes.
+                    while (inFlight.size() + early_.size() >= window_ && !inFlight.empty()) FinishFront(inFlight);
+                    Start(*source);
+                }
+                inFlight.push_back(source);
             }
             while (!inFlight.empty()) FinishFront(inFlight);
         } catch (...) {
@@ -95,6 +170,42 @@ public:
     }
 
 private:
+    // The work started early never holds more sources than the window: their pictures are
+    // written only after the pages.
+    bool EarlyRoom() const { return processor_ && started_ < window_; }
+
+    void StartEarly(const std::string& key, std::vector<ImageJob*> jobs) {
+        auto source = std::make_unique<SourceJobs>();
+        for (ImageJob* job : jobs) {
+            JobRun run;
+            run.Job = job;
+            source->Runs.push_back(std::move(run));
+        }
+        Start(*source);
+        ++started_;
+        early_.emplace(key, std::move(source));
+    }
+
+    // The source started early with exactly these jobs, numbered as the run numbers them, in
+    // place of the grouped one; else the grouped one. Work started for other jobs is let go.
+    SourceJobs* TakeEarly(std::unique_ptr<SourceJobs>& grouped) {
+        const ImageJob& first = *grouped->Runs.front().Job;
+        auto early = early_.find(first.SourcePath.empty() ? first.OutputName : first.SourcePath);
+        if (early == early_.end()) return grouped.get();
+        std::unique_ptr<SourceJobs> source = std::move(early->second);
+        early_.erase(early);
+        const bool same = std::equal(source->Runs.begin(), source->Runs.end(), grouped->Runs.begin(), grouped->Runs.end(),
+                                     [](const JobRun& a, const JobRun& b) { return a.Job == b.Job; });
+        if (!same) {
+            if (source->Done.valid()) source->Done.wait();
+            ReleasePicture(*source);
+            return grouped.get();
+        }
+        for (size_t i = 0; i < source->Runs.size(); ++i) source->Runs[i].Number = grouped->Runs[i].Number;
+        grouped = std::move(source);
+        return grouped.get();
+    }
+
     // In the order of the sources' paths, then of the output names (the queue's order).
     std::vector<std::unique_ptr<SourceJobs>> Group(ImageJobQueue& queue) {
         std::vector<ImageJob*> order;
@@ -119,7 +230,8 @@ private:
 
     // On the calling thread: reads the source's bytes through the host and hands the image work
     // to the pool. The picture is made here, so that it takes the settings in force now.
-    void Start(SourceJobs& source, CWorkerPool& pool) {
+    void Start(SourceJobs& source) {
+        source.Started = true;
         const ImageJob& first = *source.Runs.front().Job;
         if (!processor_ || first.SourceMissing) return;
         if (!first.SourcePath.empty()) {
@@ -128,7 +240,7 @@ private:
             source.Side = ReadThroughHost(first.SourcePath + ".exif");
         }
         source.Picture = processor_->CreateImage();
-        if (source.Picture) source.Done = pool.Submit([this, &source] { Work(source); });
+        if (source.Picture) source.Done = pool_.Submit([this, &source] { Work(source); });
     }
 
     // A memory stream with the file's bytes; none when the host cannot read the file.
@@ -142,8 +254,10 @@ private:
     }
 
     // On a worker: loads the source (its header and tags; the pixels wait for the first job),
-    // then the image work of its jobs, each into memory.
+    // waits for room for the pixels it will hold, then does the image work of its jobs, each into
+    // memory.
     void Work(SourceJobs& source) {
+        int64_t pixelBytes = 0;
         if (source.Encoded) {
             const std::string& type = source.Runs.front().Job->SourceType;
             const bool loaded = source.Picture->Load(source.Encoded.get(), source.Side.get(), type.c_str());
@@ -153,8 +267,15 @@ private:
                 ReleasePicture(source);
                 return;
             }
-            for (const JobRun& run : source.Runs) ReserveDecode(*source.Picture, run.Job->Operations);
+            int64_t working = 0;
+            for (const JobRun& run : source.Runs) {
+                ReserveDecode(*source.Picture, run.Job->Operations);
+                working = std::max(working, WorkingBytes(*source.Picture, run.Job->Operations));
+            }
+            source.Picture->FinishDecodeReservations();
+            pixelBytes = source.Picture->DecodeBytes() + working;
         }
+        CBudgetHold room(budget_, pixelBytes);
         for (JobRun& run : source.Runs) {
             if (stopping_) break;
             try {
@@ -162,7 +283,9 @@ private:
                 QVImageStream target;
                 target.Format = run.Job->TargetType.c_str();
                 target.Stream = output.get();
-                run.Result = processor_->Execute(source.Picture, &run.Job->Operations, &target);
+                // The job keeps its list: work started early may have to be done again.
+                qv_stack<OpInfo> operations = run.Job->Operations;
+                run.Result = processor_->Execute(source.Picture, &operations, &target);
                 if (Failed(run.Result)) {
                     qv_string name;
                     processor_->GetLastOperationName(&name);
@@ -206,7 +329,7 @@ private:
             } else {
                 failure = WriteOutput(job.OutputName, run.Picture);
             }
-            run.Picture = {};
+            run.Picture = std::vector<uint8_t>();  // its memory goes now, not at the end of the run
             if (failure.empty()) {
                 log_.Line("Processed OK: " + job.SourcePath + " -> " + job.OutputName + ".");
             } else {
@@ -230,17 +353,42 @@ private:
     CGenerationLog& log_;
     IGraphicProcessor* processor_;
     const int workers_;
+    const size_t window_;
+    const int albumPictures_;
+    CMemoryBudget budget_;
     int total_ = 0;
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
+    // The work started while the pages are written, by source path (by output name for a picture
+    // drawn from nothing), and how much was started.
+    std::map<std::string, std::unique_ptr<SourceJobs>> early_;
+    size_t started_ = 0;
+    // Album pictures' jobs waiting until no page can ask for their picture any more, the last
+    // album index of each path, and the waiting paths by it.
+    std::map<std::string, std::vector<ImageJob*>> waiting_;
+    std::unordered_map<std::string, int> lastIndex_;
+    std::multimap<int, std::string> byLastIndex_;
+    std::set<std::string> neverEarly_;
+    CWorkerPool pool_;  // last: its threads end before what they work on goes
 };
 
-}  // namespace
+CPictureWork::CPictureWork(IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits, int albumPictures)
+    : run_(std::make_unique<CRun>(host, log, limits, albumPictures)) {}
 
-bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, int workers) {
-    const bool failed = CJobRun(host, log, workers).Run(queue);
+CPictureWork::~CPictureWork() = default;
+
+void CPictureWork::Queued(ImageJob& job) { run_->Queued(job); }
+
+void CPictureWork::PicturesDoneBefore(int albumIndex) { run_->PicturesDoneBefore(albumIndex); }
+
+bool CPictureWork::Run(ImageJobQueue& queue) {
+    const bool failed = run_->Run(queue);
     queue.clear();
     return failed;
+}
+
+bool RunImageJobs(ImageJobQueue& queue, IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits) {
+    return CPictureWork(host, log, limits, 0).Run(queue);
 }
 
 }  // namespace qv::tmpl

@@ -304,11 +304,10 @@ IPlainImage* CVariablePass::LoadedPicture(int index) {
     if (!processor || !path || path->IsEmpty()) return nullptr;
     StreamRef stream(host.OpenFileStream(*path, 0));
     if (!stream) return nullptr;
-    // The header and the metadata only: no pixel is decoded for them.
-    QVImageStream source;
-    source.Stream = stream.get();
-    loaded_ = processor->LoadImage(&source);
+    // The header and the metadata only: no pixel is read or decoded for them.
+    loaded_ = processor->CreateImage();
     loadedBy_ = processor;
+    if (loaded_ && !loaded_->LoadMetadata(stream.get(), nullptr, nullptr)) ReleaseLoadedPicture();
     if (loaded_) loadedIndex_ = index;
     return loaded_;
 }

@@ -13,7 +13,8 @@
 //                   page of a pass (#GALLERY+1#, #gallery--, #GALLERY5#)
 //
 // Sizes, file sizes, fingerprints and EXIF texts are read once per picture, from the picture's
-// header and metadata only, loaded through the host's graphic processor. Variables that the values of a round bring in (a title "#NAME0#")
+// header and metadata only (of a JPEG, the segments before its picture data), through an image of
+// the host's graphic processor. Variables that the values of a round bring in (a title "#NAME0#")
 // wait for the next round, so a round ends; after the last round they stay as they are.
 #pragma once
 

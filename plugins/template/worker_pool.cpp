@@ -1,5 +1,7 @@
 #include "worker_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -40,8 +42,11 @@ std::future<void> CWorkerPool::Submit(std::function<void()> task) {
     return done;
 }
 
-int CWorkerPool::ThreadsPerCore() {
-    return std::max(1u, std::thread::hardware_concurrency());
+int CWorkerPool::UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void CWorkerPool::Work() {

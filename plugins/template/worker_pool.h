@@ -24,8 +24,8 @@ public:
     // The future holds what the task threw.
     std::future<void> Submit(std::function<void()> task);
 
-    // One thread per core.
-    static int ThreadsPerCore();
+    // The cores this process may run on (its CPU affinity set), at least one.
+    static int UsableCores();
 
 private:
     void Work();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codecs.h"
+#include "formats.h"
 #include "picture_fixtures.h"
 #include "plain_image_object.h"
 #include "stream.h"
@@ -206,6 +207,88 @@ TEST(PlainImageTest, LoadReadsTheHeaderOnly) {
     EXPECT_EQ(image->GetWidth(), 0);
     StreamRef out(CreateMemoryStream());
     EXPECT_FALSE(image->Save(out.get(), "jpg"));
+}
+
+// LoadMetadata reads a JPEG up to its picture data and nothing after it, and tells what Load
+// tells but the pixels; other pictures are read whole.
+TEST(PlainImageTest, LoadMetadataReadsAJpegUpToItsPictureData) {
+    const QByteArray jpeg = pixtest::WithTags(EncodeWithQt(pixtest::PatternBitmap(300, 200, 7), "jpg"),
+                                              Tags{6, std::nullopt, {{"Exif.Image.Make", "Canon"}}});
+    const QByteArray png = EncodeWithQt(Quadrants(30, 20), "png");
+    struct Case {
+        const QByteArray* bytes;
+        int width, height;
+        const char* make;
+        bool partly;  // read only up to its picture data
+    };
+    for (const Case& c : {Case{&jpeg, 200, 300, "Canon", true}, Case{&png, 30, 20, "", false}}) {
+        ImagePtr image = NewImage();
+        StreamRef stream = MemoryStream(*c.bytes);
+        ASSERT_TRUE(image->LoadMetadata(stream.get(), nullptr, nullptr));
+        uint64_t position = 0;
+        stream->Seek(0, SeekOrigin::Current, &position);
+        EXPECT_EQ(position < static_cast<uint64_t>(c.bytes->size()), c.partly);
+        if (c.partly) {
+            EXPECT_EQ(position, static_cast<uint64_t>(c.bytes->indexOf("\xFF\xDA") + 2 + 12));
+        }
+        EXPECT_EQ(image->GetWidth(), c.width);
+        EXPECT_EQ(image->GetHeight(), c.height);
+        EXPECT_STREQ(image->GetExifTag(271), c.make);
+    }
+    StreamRef empty = MemoryStream(QByteArray());
+    EXPECT_FALSE(NewImage()->LoadMetadata(empty.get(), nullptr, nullptr));
+}
+
+// What a decode will hold is known before it: a JPEG at the DCT scale its reservations need, a
+// turned one twice while it turns, other formats whole. With the reservations finished, the
+// file's bytes go at the decode and a larger need finds no picture.
+TEST(PlainImageTest, DecodeBytesAreKnownBeforeTheDecode) {
+    const QByteArray upright = EncodeWithQt(pixtest::PatternBitmap(400, 300, 1), "jpg");
+    const QByteArray turned = pixtest::WithTags(upright, Tags{6, std::nullopt, {}});
+    const QByteArray png = EncodeWithQt(pixtest::PatternBitmap(400, 300, 1), "png");
+    struct Case {
+        const QByteArray* bytes;
+        int reserve;  // the side of a box to fit in; 0: the whole picture
+        int64_t bytesHeld;
+    };
+    for (const Case& c : {Case{&upright, 100, 100 * 75 * 4}, Case{&upright, 150, 200 * 150 * 4}, Case{&upright, 0, 400 * 300 * 4},
+                          Case{&turned, 75, 2 * 100 * 75 * 4}, Case{&png, 100, 400 * 300 * 4}}) {
+        ImagePtr image = Loaded(*c.bytes);
+        image->ReserveDecodeSize(c.reserve, c.reserve, 0);
+        EXPECT_EQ(image->DecodeBytes(), c.bytesHeld) << c.reserve;
+    }
+    ImagePtr image = Loaded(upright);
+    image->ReserveDecodeSize(100, 100, 0);
+    image->FinishDecodeReservations();
+    IPlainImage* small = image->GetWorkingImage();
+    EXPECT_TRUE(small->ResizeKeepAspect(100, 100, 1));
+    small->Release();
+    EXPECT_EQ(image->DecodeBytes(), 0);
+    IPlainImage* large = image->GetWorkingImage();
+    EXPECT_FALSE(large->ResizeKeepAspect(400, 400, 1));
+    large->Release();
+}
+
+// A decoded JPEG is known opaque without a look at its pixels, and every operation keeps it so;
+// its pictures save as those of any opaque picture.
+TEST(PlainImageTest, DecodedJpegsAreKnownOpaque) {
+    const QImage pattern = pixtest::PatternBitmap(64, 48, 3);
+    const QImage decoded = pixwright::DecodeJpeg([&] {
+        pixwright::EncodedPicture encoded;
+        EXPECT_TRUE(pixwright::OpenEncoded(EncodeWithQt(pattern, "jpg"), "jpg", &encoded));
+        return encoded;
+    }(), 0, 0);
+    EXPECT_TRUE(pixwright::IsOpaqueFormat(decoded));
+    EXPECT_TRUE(pixwright::IsOpaqueFormat(pixwright::Reorient(decoded, 6)));
+    QImage straight = decoded.copy();
+    straight.reinterpretAsFormat(QImage::Format_RGBA8888);
+    EXPECT_FALSE(pixwright::IsOpaqueFormat(straight));
+    ImagePtr image = Loaded(EncodeWithQt(pattern, "jpg"));
+    for (const char* type : {"png", "tif", "bmp", "gif", "jpg"}) {
+        QByteArray fromJpeg = Saved(image.get(), type), fromPlain;
+        pixwright::FormatForType(type)->encode(straight, 75, &fromPlain);
+        EXPECT_EQ(fromJpeg, fromPlain) << type;
+    }
 }
 
 TEST(PlainImageTest, EveryOrientationIsApplied) {

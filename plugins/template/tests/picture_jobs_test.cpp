@@ -5,14 +5,19 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bitmap.h"
 #include "generation_fixture.h"
 #include "picture_fixtures.h"
 #include "picture_jobs.h"
@@ -45,7 +50,7 @@ protected:
         const std::string logPath = temp / "jobs.log";
         qv::tmpl::CGenerationLog log;
         EXPECT_TRUE(log.OpenAt(logPath, TemplateFolder(), std::time(nullptr)));
-        const bool anyFailed = qv::tmpl::RunImageJobs(jobs, host, log, workers);
+        const bool anyFailed = qv::tmpl::RunImageJobs(jobs, host, log, {workers});
         if (failed) *failed = anyFailed;
         EXPECT_TRUE(jobs.empty());
         log.Close();
@@ -170,7 +175,7 @@ TEST_F(PictureJobs, ACancelStopsTheJobsAndKeepsThePicturesWritten) {
         const int images = pixwright::LivePlainImages();
         qv::tmpl::CGenerationLog log;
         try {
-            qv::tmpl::RunImageJobs(jobs, host, log, workers);
+            qv::tmpl::RunImageJobs(jobs, host, log, {workers});
             ADD_FAILURE() << "no cancel";
         } catch (const qv::tmpl::PluginException& failure) {
             EXPECT_EQ(failure.Code, qv::tmpl::kCancelledByUser);
@@ -184,6 +189,75 @@ TEST_F(PictureJobs, ACancelStopsTheJobsAndKeepsThePicturesWritten) {
         EXPECT_EQ(pixwright::LivePlainImages(), images) << workers;
         host.cancelAtProgress = 0;
     }
+}
+
+// Every file of the album with its bytes.
+std::map<std::string, std::string> FileContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : qvtest::ListTree(folder))
+        if (name.back() != '/') files[name] = qvtest::ReadFile(folder + "/" + name);
+    return files;
+}
+
+// A picture's work holds its decode and the largest picture a job makes from it; the work in
+// flight holds no more pixels at once than the budget lets it (one picture larger than the whole
+// budget alone), and no more sources than the workers and two read ahead, however many pictures
+// there are. The pictures are those one worker makes with no budget.
+TEST_F(PictureJobs, PicturesInFlightStayWithinTheMemoryBudgetAndTheReadAhead) {
+    constexpr int kSmall = 24, kWorkers = 6;
+    std::string blocks;
+    for (int i = 0; i <= kSmall; ++i) {
+        const std::string n = std::to_string(i);
+        const bool large = i == kSmall / 2;  // 1000 x 800: 3.2 MB decoded, as much again framed
+        const std::string path = temp / ("photos/" + n + ".jpg");
+        qvtest::WriteFile(path, pixtest::EncodeWithQt(pixtest::PatternBitmap(large ? 1000 : 300, large ? 800 : 200, i), "jpg").toStdString());
+        host.pictures.push_back({path, n, "", ""});
+        blocks += Img("{#Out(Border(Load(" + n + "),1),'framed/(" + n + ").png')}") +
+                  Img("{#Out(ResizeKeepAsp(Load(" + n + "),100,100),'small/(" + n + ").jpg')}");
+    }
+    const TemplateSpec spec = PageOfBlocks(blocks);
+    ClearAlbum();
+    RunJobs(spec, 1);
+    const std::map<std::string, std::string> alone = FileContents(AlbumFolder());
+    ASSERT_EQ(alone.size(), 2u * (kSmall + 1));
+
+    // A small picture holds 300 x 200 x 4 bytes decoded and about as much framed: three fit.
+    constexpr int64_t kSmallBytes = 300 * 200 * 4 * 2, kLargeBytes = 1000 * 800 * 4 * 2, kBudget = 3 * kSmallBytes + 1000;
+    ClearAlbum();
+    ImageJobQueue jobs;
+    Generate(spec, qv::tmpl::kWebloom, &jobs);
+    qv::tmpl::CGenerationLog log;
+    pixwright::ResetPeakBitmapBytes();
+    pixwright::ResetPeakPlainImages();
+    const int64_t bytesBefore = pixwright::LiveBitmapBytes();
+    const int imagesBefore = pixwright::LivePlainImages();
+    EXPECT_FALSE(qv::tmpl::RunImageJobs(jobs, host, log, {kWorkers, kBudget}));
+    // The frames are a pixel larger on each side than their pictures, hence the small margin.
+    EXPECT_LE(pixwright::PeakBitmapBytes() - bytesBefore, kLargeBytes + 20'000);
+    EXPECT_GT(pixwright::PeakBitmapBytes() - bytesBefore, kSmallBytes);
+    // Sources read ahead, and one working image on each worker.
+    EXPECT_LE(pixwright::PeakPlainImages() - imagesBefore, (kWorkers + 2) + kWorkers);
+    EXPECT_EQ(FileContents(AlbumFolder()), alone);
+}
+
+// No more than the budget at once, whatever the order of the pictures: small pictures after a
+// large one wait for it, and a picture larger than the whole budget waits for the others.
+TEST(MemoryBudget, HandsOutNoMoreThanTheBudgetAtOnceButAlonePastIt) {
+    constexpr int64_t kBudget = 100;
+    qv::tmpl::CMemoryBudget budget(kBudget);
+    std::atomic<int64_t> held{0};
+    std::atomic<bool> overdrawn{false};
+    std::vector<std::thread> work;
+    for (int64_t ask : {40, 40, 250, 30, 60, 100, 10, 90, 20, 20, 0})
+        work.emplace_back([&, ask] {
+            qv::tmpl::CBudgetHold hold(budget, ask);
+            const int64_t now = held += ask;
+            if (now > kBudget && now != ask) overdrawn = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            held -= ask;
+        });
+    for (std::thread& thread : work) thread.join();
+    EXPECT_FALSE(overdrawn);
 }
 
 class PictureJobsInARun : public PictureJobs {
@@ -210,6 +284,42 @@ TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
     EXPECT_TRUE(qvtest::Exists(AlbumFolder() + "/a.jpg"));
     const std::vector<std::string> openedLog = writtenLog.empty() ? std::vector<std::string>{} : std::vector<std::string>{writtenLog};
     EXPECT_EQ(opener.Opened(), openedLog);
+}
+
+// On the last page, a picture's work starts once the passes are past it, while the later passes
+// are still written; what the host and the log see of the pictures still comes after the pages,
+// in job order.
+TEST_F(PictureJobsInARun, APicturesWorkStartsOnceTheLastPageIsPastIt) {
+    constexpr int kPictures = 6;
+    std::string thumbnails;
+    for (int i = 0; i < kPictures; ++i) {
+        AddPicture("p" + std::to_string(i) + ".jpg", "p", "", 80, 60);
+        const std::string n = std::to_string(i);
+        thumbnails += Img("{#Out(ResizeKeepAsp(Load(" + n + "),20,20),'thumbs/(" + n + ").jpg')}");
+    }
+    TemplateSpec spec;
+    spec.Pages = {{"gallery.htm", "<html><body><p>#INDEX5#</p>" + thumbnails + "</body></html>"},
+                  {"picture.htm", "<html><body>" + Img("{#Out(ResizeKeepAsp(Load(0),40,40),'pictures/(0).jpg')}") + "</body></html>"}};
+    // How many progress reports came before each picture file was read.
+    std::map<std::string, size_t> readAfter;
+    host.onOpenFile = [&](const std::string& path) { readAfter[path] = host.progress.size(); };
+    Run(spec);
+    const auto reported = [&](const std::string& text) {
+        const auto found = std::find_if(host.progress.begin(), host.progress.end(),
+                                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return static_cast<size_t>(found - host.progress.begin());
+    };
+    EXPECT_LT(readAfter[Photo(0)], reported("Processing page with:pictures/5.jpg"));
+    const size_t graphics = reported("Graphic processing on:");
+    EXPECT_GT(graphics, reported("Processing page with:pictures/5.jpg"));
+    std::vector<std::string> order(host.progress.begin() + static_cast<std::ptrdiff_t>(graphics), host.progress.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < kPictures; ++i)
+        for (const char* folder : {"pictures/", "thumbs/"})
+            expected.push_back(std::to_string(static_cast<int>(expected.size()) * 100 / (2 * kPictures)) +
+                               " Graphic processing on: " + folder + std::to_string(i) + ".jpg");
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(AlbumPictures().size(), 3u * kPictures + 1);  // with a page for each picture and the gallery
 }
 
 TEST_F(PictureJobsInARun, AlbumsWhosePicturesAreAllMadeTellNothing) {
