@@ -222,7 +222,7 @@ TEST(PlainImageTest, LoadMetadataReadsAJpegUpToItsPictureData) {
         bool partly;  // read only up to its picture data
     };
     for (const Case& c : {Case{&jpeg, 200, 300, "Canon", true}, Case{&png, 30, 20, "", false}}) {
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         StreamRef stream = MemoryStream(*c.bytes);
         ASSERT_TRUE(image->LoadMetadata(stream.get(), nullptr, nullptr));
         uint64_t position = 0;
@@ -253,11 +253,11 @@ TEST(PlainImageTest, DecodeBytesAreKnownBeforeTheDecode) {
     };
     for (const Case& c : {Case{&upright, 100, 100 * 75 * 4}, Case{&upright, 150, 200 * 150 * 4}, Case{&upright, 0, 400 * 300 * 4},
                           Case{&turned, 75, 2 * 100 * 75 * 4}, Case{&png, 100, 400 * 300 * 4}}) {
-        ImagePtr image = Loaded(*c.bytes);
+        ImageRef image = Loaded(*c.bytes);
         image->ReserveDecodeSize(c.reserve, c.reserve, 0);
         EXPECT_EQ(image->DecodeBytes(), c.bytesHeld) << c.reserve;
     }
-    ImagePtr image = Loaded(upright);
+    ImageRef image = Loaded(upright);
     image->ReserveDecodeSize(100, 100, 0);
     image->FinishDecodeReservations();
     IPlainImage* small = image->GetWorkingImage();
@@ -283,7 +283,7 @@ TEST(PlainImageTest, DecodedJpegsAreKnownOpaque) {
     QImage straight = decoded.copy();
     straight.reinterpretAsFormat(QImage::Format_RGBA8888);
     EXPECT_FALSE(pixwright::IsOpaqueFormat(straight));
-    ImagePtr image = Loaded(EncodeWithQt(pattern, "jpg"));
+    ImageRef image = Loaded(EncodeWithQt(pattern, "jpg"));
     for (const char* type : {"png", "tif", "bmp", "gif", "jpg"}) {
         QByteArray fromJpeg = Saved(image.get(), type), fromPlain;
         pixwright::FormatForType(type)->encode(straight, 75, &fromPlain);
