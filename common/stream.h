@@ -60,7 +60,7 @@ enum class FileMode {
     Create,  // a new file (replacing one of that name on Commit), write and read
 };
 
-// Opens a file stream; null when the file cannot be opened or created.
+// Opens a file stream; null when the file cannot be opened or created, errno then telling why.
 IStream* OpenFileStream(const std::string& path, FileMode mode);
 
 // Abandons a file stream opened here with FileMode::Create: its temporary file is removed, the

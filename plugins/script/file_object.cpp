@@ -1,5 +1,6 @@
 #include "file_object.h"
 
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -14,7 +15,8 @@ namespace tessary {
 
 namespace {
 
-// The Files still open, so that a run can finish those of its own before it judges its log.
+// The Files with an open stream, so that a run can commit those of its own before another program
+// reads them and before it judges its log.
 class OpenFiles {
 public:
     void Add(const ScriptRun* run, ScriptFile* file) {
@@ -52,7 +54,7 @@ std::string ReadTemplateText(lua_State* L) {
         return std::string();
     }
     std::string bytes;
-    if (!ReadWholeFile(ScriptFolderFile(L, 1), &bytes)) return std::string();
+    if (!ReadScriptFile(L, ScriptFolderFile(L, 1), &bytes)) return std::string();
     std::string text = FromTextFile(bytes);
     if (count == 1) return text;
     std::string start = TextOrEmpty(L, 2);
@@ -64,6 +66,19 @@ std::string ReadTemplateText(lua_State* L) {
 }
 
 }  // namespace
+
+IStream* OpenScriptFile(lua_State* L, const std::string& path, FileMode mode) {
+    errno = 0;
+    IStream* stream = OpenFileStream(path, mode);
+    if (stream || (errno != EMFILE && errno != ENFILE)) return stream;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return OpenFileStream(path, mode);
+}
+
+bool ReadScriptFile(lua_State* L, const std::string& path, std::string* content) {
+    StreamRef stream(OpenScriptFile(L, path, FileMode::Read));
+    return ReadWholeStream(stream.get(), content);
+}
 
 const ScriptMethod<ScriptMemoryFile> ScriptMemoryFile::kMethods[] = {
     {"Replace", &ScriptMemoryFile::Replace},
@@ -90,6 +105,7 @@ const ScriptMethod<ScriptFile> ScriptFile::kMethods[] = {
     {"AddFile", &ScriptFile::AddFile},
     {"AddString", &ScriptFile::AddString},
     {"GetFileName", &ScriptFile::GetFileName},
+    {"Close", &ScriptFile::Close},
     {nullptr, nullptr},
 };
 
@@ -99,31 +115,45 @@ std::unique_ptr<ScriptFile> ScriptFile::Construct(lua_State* L) {
     std::optional<std::string> path = AlbumOutputPath(L, "File", name, false);
     if (!path) return file;
     file->path_ = *path;
-    file->stream_ = OpenFileStream(file->path_, FileMode::Create);
-    if (!file->stream_) {
-        ReportScriptError(L, "File", "cannot create " + file->path_);
-        return file;
-    }
     file->run_ = &RunOf(L);
-    Open().Add(file->run_, file.get());
+    file->OpenStream(L, "File");
     return file;
 }
 
 ScriptFile::~ScriptFile() {
-    Finish();
+    Commit();
 }
 
-bool ScriptFile::Finish() {
+bool ScriptFile::OpenStream(lua_State* L, const char* function) {
+    std::string written;
+    if (committed_ && !ReadScriptFile(L, path_, &written)) written.clear();
+    stream_ = OpenScriptFile(L, path_, FileMode::Create);
+    committed_ = false;  // a file that cannot be created takes nothing more
+    if (!stream_) {
+        ReportScriptError(L, function, "cannot create " + path_);
+        return false;
+    }
+    Open().Add(run_, this);
+    if (!written.empty() && Failed(stream_->Write(written.data(), written.size(), nullptr)) && !failed_) {
+        failed_ = true;
+        ReportScriptError(L, function, "cannot write " + path_);
+    }
+    return true;
+}
+
+bool ScriptFile::Commit() {
     if (!stream_) return true;
     Open().Remove(run_, this);
     bool written = Succeeded(stream_->Commit());
     stream_->Release();
     stream_ = nullptr;
+    committed_ = true;
     return written || failed_;
 }
 
 void ScriptFile::Append(lua_State* L, const char* function, const std::string& text) {
-    if (!stream_ || text.empty()) return;
+    if (text.empty()) return;
+    if (!stream_ && !(committed_ && OpenStream(L, function))) return;
     std::string bytes = ToTextFile(text);
     if (Failed(stream_->Write(bytes.data(), bytes.size(), nullptr)) && !failed_) {
         failed_ = true;
@@ -156,9 +186,14 @@ int ScriptFile::GetFileName(lua_State* L) {
     return 1;
 }
 
-void FinishScriptFiles(lua_State* L) {
+int ScriptFile::Close(lua_State* L) {
+    if (!Commit()) ReportScriptError(L, "File::Close", "cannot write " + path_);
+    return 0;
+}
+
+void CommitScriptFiles(lua_State* L) {
     for (ScriptFile* file : Open().Of(&RunOf(L))) {
-        if (!file->Finish()) ReportScriptError(L, "File", "cannot write " + file->Path());
+        if (!file->Commit()) ReportScriptError(L, "File", "cannot write " + file->Path());
     }
 }
 

@@ -61,8 +61,12 @@ private:
 
 bool ReadWholeFile(const std::string& path, std::string* content) {
     StreamRef stream(OpenFileStream(path, FileMode::Read));
+    return ReadWholeStream(stream.get(), content);
+}
+
+bool ReadWholeStream(IStream* stream, std::string* content) {
     std::vector<uint8_t> bytes;
-    if (!ReadAll(stream.get(), bytes)) return false;
+    if (!ReadAll(stream, bytes)) return false;
     content->assign(bytes.begin(), bytes.end());
     return true;
 }

@@ -12,6 +12,8 @@ namespace tessary {
 
 // The whole content of a regular file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* content);
+// The content of a stream from its position to its end; false for no stream or a failed read.
+bool ReadWholeStream(IStream* stream, std::string* content);
 
 // Writes all bytes to the stream and commits it; false when either failed.
 bool WriteAndCommit(IStream* output, const std::vector<uint8_t>& bytes);

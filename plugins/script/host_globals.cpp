@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "file_tools.h"
+#include "file_object.h"
 #include "lua50/lua50.h"
 #include "lua_guard.h"
 #include "module.h"
@@ -23,8 +23,10 @@ constexpr const char* kMailerProgram = "Postrel";
 constexpr const char* kImportExport = "ImportLUAStates";
 using ImportFunction = int (*)(lua_State* L);
 
-// What a script wrote through its files must be on disk before another program reads it.
-void FlushScriptFiles() {
+// What a script wrote, through its File objects or the io library, must be on disk before another
+// program reads it.
+void CommitWrittenFiles(lua_State* L) {
+    CommitScriptFiles(L);
     fflush(nullptr);
 }
 
@@ -75,7 +77,7 @@ int LaunchApp(lua_State* L) {
         char current[PATH_MAX];
         if (getcwd(current, sizeof current)) target = qv::JoinPath(current, target);
     }
-    FlushScriptFiles();
+    CommitWrittenFiles(L);
     qv::ShellOpen(target, qv::FolderExists(folder) ? folder : std::string());
     return 0;
 }
@@ -84,9 +86,9 @@ int LaunchEml(lua_State* L) {
     if (!CheckArgCount(L, "LaunchEml", 1)) return 0;
     std::optional<std::string> name = TextArg(L, 1);
     if (!name) return 0;
-    FlushScriptFiles();
+    CommitWrittenFiles(L);
     std::string commandLine;
-    if (!ReadWholeFile(qv::NormaliseSeparators(*name), &commandLine)) return 0;
+    if (!ReadScriptFile(L, qv::NormaliseSeparators(*name), &commandLine)) return 0;
     qv::StartProgram(qv::JoinPath(qv::ProgramFolder(), kMailerProgram), qv::SplitCommandLine(commandLine));
     return 0;
 }

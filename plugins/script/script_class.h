@@ -38,6 +38,20 @@ void BeginClassRegistration(lua_State* L, const char* className, lua_CFunction c
 // "<class> (<address>)", the address in upper-case hexadecimal digits of the pointer's width.
 void PushObjectText(lua_State* L, const char* className, const void* object);
 
+// Keeps the value on top of the stack (which it pops) from being collected while it lives, also
+// when an error leaves the call.
+class ScriptAnchor {
+public:
+    explicit ScriptAnchor(lua_State* L) : L_(L), reference_(luaL_ref(L, LUA_REGISTRYINDEX)) {}
+    ~ScriptAnchor() { luaL_unref(L_, LUA_REGISTRYINDEX, reference_); }
+    ScriptAnchor(const ScriptAnchor&) = delete;
+    ScriptAnchor& operator=(const ScriptAnchor&) = delete;
+
+private:
+    lua_State* L_;
+    int reference_;
+};
+
 template <typename Native>
 class ScriptClass {
 public:
@@ -97,6 +111,10 @@ private:
     static int Dispatch(lua_State* L) {
         const auto* entry = static_cast<const ScriptMethod<Native>*>(lua_touserdata(L, lua_upvalueindex(1)));
         Native* object = Check(L, 1);
+        // The script may hold the object nowhere else (File('a'):AddString('b')), and a method may
+        // collect garbage: the object stays referenced until its method returns.
+        lua_pushvalue(L, 1);
+        ScriptAnchor anchor(L);
         lua_remove(L, 1);
         int results = (object->*(entry->Method))(L);
         return std::clamp(results, 0, lua_gettop(L));

@@ -25,7 +25,7 @@ void RegisterGenerationClasses(lua_State* L) {
 }
 
 void FinishGenerationClasses(lua_State* L) {
-    FinishScriptFiles(L);
+    CommitScriptFiles(L);
 }
 
 void PushFontParameter(lua_State* L, const QVFontBlock& block) {

@@ -62,8 +62,8 @@ void RunSetTemplateParams(const std::string& path, qv_vector<QVParamInfo>* param
         run.Log.Close();
         return;
     }
-    std::string error;
-    if (!state.CallFunction("SetTemplateParams", {}, 0, nullptr, &error)) run.Log.Write(error + "\n");
+    // A theme without parameters has no SetTemplateParams; its failure alone is not worth a log.
+    state.CallFunction("SetTemplateParams", {}, 0, nullptr, nullptr);
     if (run.Log.IsEmpty()) run.Log.CloseAndDelete();
     else run.Log.CloseAndShow();
 }

@@ -1,6 +1,11 @@
 // The File and MemoryFile classes: pages written into the album and texts read from the
 // template.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "file_object.h"
 #include "generation_fixture.h"
@@ -51,11 +56,56 @@ TEST_F(FileClassesTest, NamesThatCannotBeWrittenAreReported) {
 
 TEST_F(FileClassesTest, FilesAreCompleteWhenTheRunFinishesThem) {
     ASSERT_TRUE(Run("page = File('kept.html') page:AddString('before')"));
+    EXPECT_EQ(FileText(AlbumFile("kept.html")), "(missing)") << "written beside its name until committed";
     ASSERT_TRUE(state->Protected(tessary::FinishGenerationClasses));
     EXPECT_EQ(FileText(AlbumFile("kept.html")), "before");
-    ASSERT_TRUE(Run("page:AddString('after')"));
+    ASSERT_TRUE(Run("page:AddString(' after')"));
     state.reset();
-    EXPECT_EQ(FileText(AlbumFile("kept.html")), "before");
+    EXPECT_EQ(FileText(AlbumFile("kept.html")), "before after") << "a committed file goes on";
+}
+
+TEST_F(FileClassesTest, FilesAreCommittedWhenClosedAndBeforeAProgramStarts) {
+    qvtest::ShellOpenRecorder shell;
+    ASSERT_TRUE(Run("closed = File('closed.html') closed:AddString('one') closed:Close()\n"
+                    "open = File('open.html') open:AddString('first')\n"
+                    "LaunchApp(open:GetFileName())"));
+    EXPECT_EQ(FileText(AlbumFile("closed.html")), "one");
+    EXPECT_EQ(FileText(AlbumFile("open.html")), "first") << "committed before the program started";
+    EXPECT_EQ(shell.Opened(), std::vector<std::string>{AlbumFile("open.html")});
+
+    ASSERT_TRUE(Run("closed:AddString(' two') open:AddString(' and more') closed:Close()"));
+    EXPECT_EQ(FileText(AlbumFile("closed.html")), "one two");
+    EXPECT_EQ(FileText(AlbumFile("open.html")), "first") << "until it is committed again";
+    ASSERT_TRUE(state->Protected(tessary::FinishGenerationClasses));
+    EXPECT_EQ(FileText(AlbumFile("open.html")), "first and more");
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(FileClassesTest, RunningOutOfFileHandlesCollectsTheFilesNoLongerUsed) {
+    // In a child process whose handles are few: every File the script made and dropped holds one
+    // until it is collected.
+    EXPECT_EXIT(
+        {
+            int open = 0;
+            for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) open += entry.is_symlink();
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(open + 16);
+            setrlimit(RLIMIT_NOFILE, &limit);
+            bool ran = Run("for i = 1, 200 do\n"
+                           "  File('page' .. i .. '.html'):AddString('page ' .. i)\n"
+                           "  File('copy' .. i .. '.html'):AddFile('layout.html', '<h1>', '</h1>')\n"
+                           "end");
+            bool finished = state->Protected(tessary::FinishGenerationClasses);
+            int complete = 0;
+            for (int i = 1; i <= 200; ++i) {
+                complete += FileText(AlbumFile("page" + std::to_string(i) + ".html")) == "page " + std::to_string(i) &&
+                            FileText(AlbumFile("copy" + std::to_string(i) + ".html")) == "%TITLE%";
+            }
+            fprintf(stderr, "%d of 200 complete; log: %s\n", complete, Log().c_str());
+            std::_Exit(ran && finished && complete == 200 && Log().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "200 of 200 complete; log: \n");
 }
 
 TEST_F(FileClassesTest, TwoFilesOfOneNameWriteIndependently) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -188,6 +189,34 @@ TEST_F(PluginTest, GeneratesLaunchesAndNamesTheAlbum) {
     EXPECT_EQ(url.str(), album / "index.html");
     EXPECT_EQ(manager->LaunchAlbum(id, &folder), QV_OK);
     EXPECT_EQ(shell.Opened(), std::vector<std::string>{album / "index.html"});
+}
+
+TEST_F(PluginTest, AScriptMailsThePageItWroteInAFreshAndARegeneratedAlbum) {
+    // The script writes a page and the e-mail sender's command line naming it, and starts the
+    // sender on that file while both are still open.
+    Script("mail.lua", Describing("Mail") +
+                           "function GenerateAlbum()\n"
+                           "  local page = File('page.html') page:AddString('<p>' .. Subject .. '</p>')\n"
+                           "  local command = File('mail.txt')\n"
+                           "  command:AddString('-s \"' .. Subject .. '\" \"' .. page:GetFileName() .. '\"')\n"
+                           "  LaunchEml(command:GetFileName())\n"
+                           "end\n");
+    IAlbumTemplateManager* manager = Manager();
+    int id = Listed(manager)["Mail"];
+    qvtest::ScopedVariable output("PROBE_OUTPUT", album / "record");
+    for (const char* subject : {"Lakes", "Lakes again"}) {
+        SCOPED_TRACE(subject);
+        for (const char* name : {"record", "record.page"}) std::remove((album / name).c_str());
+        FakeHost host(album.path());
+        host.AddParam("Subject", QV_EDIT, 0, subject);
+        EXPECT_EQ(manager->Generate(id, &host), QV_OK);
+        std::vector<std::string> record = tessary_test::WaitForRecord(album / "record");
+        ASSERT_EQ(record.size(), 4u) << "the e-mail sender was started";
+        EXPECT_EQ(std::vector<std::string>(record.begin() + 1, record.end()),
+                  (std::vector<std::string>{"-s", subject, album / "page.html"}));
+        EXPECT_EQ(FileText(album / "record.page"), std::string("<p>") + subject + "</p>") << "the page of this run";
+    }
+    EXPECT_EQ(FileText(templates / "mail.log"), "(missing)");
 }
 
 TEST_F(PluginTest, GenerateAnswersFailureWhenNothingWasGenerated) {

@@ -2,9 +2,6 @@
 // the test program's folder, as they live in the host program's.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "paths.h"
 #include "script_host.h"
 #include "script_run.h"
@@ -13,20 +10,7 @@
 namespace {
 
 using tessary_test::FileText;
-
-// What the stand-in e-mail sender recorded: its working folder, then each argument.
-std::vector<std::string> WaitForRecord(const std::string& path) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!qvtest::Exists(path) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::vector<std::string> fields;
-    std::string record = FileText(path);
-    for (size_t start = 0, end; (end = record.find('\0', start)) != std::string::npos; start = end + 1) {
-        fields.push_back(record.substr(start, end - start));
-    }
-    return fields;
-}
+using tessary_test::WaitForRecord;
 
 class ProgramStartTest : public ::testing::Test {
 protected:

@@ -295,14 +295,23 @@ TEST_F(ScriptHostTest, ParametersRunLogs) {
     tessary::RunSetTemplateParams(clean, &params);
     EXPECT_EQ(LogOf(clean), "(missing)");
 
+    // A failing SetTemplateParams, or none at all, adds nothing to the log by itself.
     std::string failing = Script("LoadBase()\nfunction SetTemplateParams()\n  error('no parameters')\nend", "failing.lua");
     tessary::RunSetTemplateParams(failing, &params);
-    EXPECT_EQ(LogOf(failing), failing + ":3: no parameters\n");
+    EXPECT_EQ(LogOf(failing), "(missing)");
+    std::string without = Script("x = 1", "without.lua");
+    for (int read = 0; read < 3; ++read) tessary::RunSetTemplateParams(without, &params);
+    EXPECT_EQ(LogOf(without), "(missing)");
+    std::string warned = Script("function SetTemplateParams() Param(1, 2) error('later') end", "warned.lua");
+    tessary::RunSetTemplateParams(warned, &params);
+    EXPECT_NE(LogOf(warned).find("'Param' : function does not take 2 parameters\n"), std::string::npos)
+        << LogOf(warned);
+    EXPECT_EQ(LogOf(warned).find("later"), std::string::npos);
 
     std::string broken = Script("x = = 1", "broken.lua");
     tessary::RunSetTemplateParams(broken, &params);
     EXPECT_EQ(LogOf(broken), broken + ":1: unexpected symbol near '='\n");
-    EXPECT_EQ(shell.Opened(), std::vector<std::string>{tessary::ScriptLogPath(failing)});
+    EXPECT_EQ(shell.Opened(), std::vector<std::string>{tessary::ScriptLogPath(warned)});
 }
 
 TEST_F(ScriptHostTest, StartPageRun) {

@@ -59,4 +59,8 @@ std::string WriteScript(const qvtest::TempFolder& folder, const std::string& nam
 // The text of a file, or "(missing)" when there is none.
 std::string FileText(const std::string& path);
 
+// What the stand-in e-mail sender recorded at path, once it appears (a minute at most): its working
+// folder, then each argument; empty when nothing was recorded.
+std::vector<std::string> WaitForRecord(const std::string& path);
+
 }  // namespace tessary_test
