@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include "text.h"
 
@@ -12,7 +16,10 @@ namespace qv::hive {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyMilliseconds = 15000;
+// How long a call waits for a store that other connections hold before it answers ERROR_BUSY:
+// long enough for any queue of writers, short of a program stopped while holding the store.
+constexpr std::chrono::seconds kBusyLimit{120};
+constexpr std::chrono::milliseconds kLongestPause{16};
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE keys(
@@ -37,13 +44,42 @@ std::string Fold(std::string_view name) {
     return AsciiToUpper(name);
 }
 
+// Waits out a busy store: pauses of 1 ms doubling up to 16 ms, each shortened by a random part so
+// that waiting connections do not keep meeting, until the call has waited kBusyLimit in all.
+class BusyWait {
+public:
+    BusyWait() : deadline_(std::chrono::steady_clock::now() + kBusyLimit) {}
+
+    // False when the time is up.
+    bool Pause() {
+        if (std::chrono::steady_clock::now() >= deadline_) return false;
+        std::uniform_int_distribution<int64_t> part(pause_.count() / 2, pause_.count());
+        std::this_thread::sleep_for(std::chrono::microseconds(part(Random())));
+        pause_ = std::min<std::chrono::microseconds>(pause_ * 2, kLongestPause);
+        return true;
+    }
+
+private:
+    static std::minstd_rand& Random() {
+        thread_local std::minstd_rand random(static_cast<uint32_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<int64_t>(getpid()) << 20)));
+        return random;
+    }
+
+    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::microseconds pause_{1000};
+};
+
 }  // namespace
 
 // A prepared statement from the store's cache, reset and unbound when it goes.
 class HiveStore::Statement {
 public:
-    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
-    Statement(Statement&& other) noexcept : statement_(other.statement_) { other.statement_ = nullptr; }
+    // A statement that could not be prepared answers the preparation's code on every step.
+    Statement(sqlite3_stmt* statement, int prepared) : statement_(statement), prepared_(prepared) {}
+    Statement(Statement&& other) noexcept : statement_(other.statement_), prepared_(other.prepared_) {
+        other.statement_ = nullptr;
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement() {
@@ -73,7 +109,7 @@ public:
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    int Step() { return statement_ ? sqlite3_step(statement_) : prepared_; }
 
     int64_t Number(int column) const { return sqlite3_column_int64(statement_, column); }
     std::string Text(int column) const {
@@ -88,10 +124,11 @@ public:
 
 private:
     sqlite3_stmt* statement_;
+    int prepared_;
 };
 
 // One transaction; rolled back unless committed. Writers take the write lock at the start, so a
-// reader never has to upgrade and two writers simply wait for each other.
+// reader never has to upgrade and two writers simply wait for each other (InTransaction).
 class HiveStore::Transaction {
 public:
     enum Kind { Read, Write };
@@ -118,6 +155,29 @@ private:
     bool open_ = false;
 };
 
+template <typename Body>
+LSTATUS HiveStore::InTransaction(bool write, Body body) {
+    BusyWait wait;
+    for (;;) {
+        LSTATUS status;
+        {
+            Transaction transaction(db_, write ? Transaction::Write : Transaction::Read);
+            status = Status(transaction.BeginStatus());
+            if (status == ERROR_SUCCESS) status = body();
+            if (status == ERROR_SUCCESS) status = Status(transaction.Commit());
+        }
+        if (status != ERROR_BUSY || !wait.Pause()) return status;
+    }
+}
+
+template <typename Body>
+LSTATUS HiveStore::OnKey(bool write, KeyId key, Body body) {
+    return InTransaction(write, [&] {
+        LSTATUS status = Alive(key);
+        return status == ERROR_SUCCESS ? body() : status;
+    });
+}
+
 std::shared_ptr<HiveStore> HiveStore::Open(const std::string& file, const std::vector<std::string>& roots,
                                            const std::vector<std::string>& seeded, LSTATUS* status) {
     sqlite3* db = nullptr;
@@ -128,7 +188,8 @@ std::shared_ptr<HiveStore> HiveStore::Open(const std::string& file, const std::v
         *status = ERROR_FILE_NOT_FOUND;
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // Busy stores are waited for by whole transactions (InTransaction), not inside the engine.
+    sqlite3_busy_timeout(db, 0);
     sqlite3_extended_result_codes(db, 0);
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) {
@@ -161,7 +222,9 @@ LSTATUS HiveStore::Status(int sqliteCode) const {
     case SQLITE_DONE:
     case SQLITE_ROW: return ERROR_SUCCESS;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return ERROR_BUSY;
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:  // a race on the write-ahead log's locks
+    case SQLITE_SCHEMA: return ERROR_BUSY;
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -182,41 +245,48 @@ LSTATUS HiveStore::ReadVersion(int64_t* version) {
     if (*version != 0) return ERROR_SUCCESS;
     // Version 0 is a new, empty file only; anything else there is not ours to change.
     Statement tables = Query("SELECT count(*) FROM sqlite_master");
-    if (tables.Step() != SQLITE_ROW) return ERROR_BADDB;
+    int counted = tables.Step();
+    if (counted != SQLITE_ROW) return Status(counted);
     return tables.Number(0) == 0 ? ERROR_SUCCESS : ERROR_BADDB;
 }
 
 LSTATUS HiveStore::Prepare(const std::vector<std::string>& rootNames, const std::vector<std::string>& seeded) {
+    UseWriteAheadLog();
     int64_t version = 0;
-    {
-        // Reading first keeps a write-protected store usable.
-        Transaction transaction(db_, Transaction::Read);
-        if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-        LSTATUS status = ReadVersion(&version);
-        if (status != ERROR_SUCCESS) return status;
+    // Reading first keeps a write-protected store usable.
+    LSTATUS status = InTransaction(false, [&] { return ReadVersion(&version); });
+    if (status == ERROR_SUCCESS && version == 0) {
+        // Another process may be making the store at the same moment: the check and the whole
+        // making are one transaction, so the store is seen either empty or complete.
+        status = InTransaction(true, [&] {
+            LSTATUS read = ReadVersion(&version);
+            if (read != ERROR_SUCCESS || version != 0) return read;
+            version = kSchemaVersion;
+            return CreateSchema(rootNames, seeded);
+        });
     }
-    if (version == 0) {
-        Transaction transaction(db_, Transaction::Write);
-        if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-        // Another process may have made the store in the meantime.
-        LSTATUS status = ReadVersion(&version);
-        if (status == ERROR_SUCCESS && version == 0) status = CreateSchema(rootNames, seeded);
-        if (status != ERROR_SUCCESS) return status;
-        int committed = transaction.Commit();
-        if (committed != SQLITE_OK) return Status(committed);
-        version = kSchemaVersion;
-    }
+    if (status != ERROR_SUCCESS) return status;
     if (version != kSchemaVersion) return ERROR_BADDB;
 
-    Transaction transaction(db_, Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    for (const std::string& root : rootNames) {
-        KeyId id = 0;
-        LSTATUS status = Child(0, root, &id);
-        if (status != ERROR_SUCCESS) return status == ERROR_FILE_NOT_FOUND ? ERROR_BADDB : status;
-        roots_[Fold(root)] = id;
+    return InTransaction(false, [&] {
+        for (const std::string& root : rootNames) {
+            KeyId id = 0;
+            LSTATUS found = Child(0, root, &id);
+            if (found != ERROR_SUCCESS) return found == ERROR_FILE_NOT_FOUND ? ERROR_BADDB : found;
+            roots_[Fold(root)] = id;
+        }
+        return ERROR_SUCCESS;
+    });
+}
+
+// Readers then never wait for writers, nor writers for readers. A store that cannot switch (one
+// that is write-protected) keeps its rollback journal and works as well, only with more waiting.
+void HiveStore::UseWriteAheadLog() {
+    BusyWait wait;
+    for (;;) {
+        int step = Query("PRAGMA journal_mode = WAL").Step();
+        if (Status(step) != ERROR_BUSY || !wait.Pause()) return;
     }
-    return ERROR_SUCCESS;
 }
 
 LSTATUS HiveStore::CreateSchema(const std::vector<std::string>& rootNames, const std::vector<std::string>& seeded) {
@@ -236,13 +306,15 @@ LSTATUS HiveStore::CreateSchema(const std::vector<std::string>& rootNames, const
 
 HiveStore::Statement HiveStore::Query(const char* sql) {
     auto found = statements_.find(sql);
-    if (found != statements_.end()) return Statement(found->second);
+    if (found != statements_.end()) return Statement(found->second, SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-        return Statement(nullptr);
+    int prepared = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return Statement(nullptr, prepared);
     }
     statements_.emplace(sql, statement);
-    return Statement(statement);
+    return Statement(statement, SQLITE_OK);
 }
 
 LSTATUS HiveStore::Alive(KeyId key) {
@@ -279,16 +351,6 @@ LSTATUS HiveStore::Root(std::string_view rootName, KeyId* id) {
     if (found == roots_.end()) return ERROR_INVALID_HANDLE;
     *id = found->second;
     return ERROR_SUCCESS;
-}
-
-template <typename Body>
-LSTATUS HiveStore::OnKey(bool write, KeyId key, Body body) {
-    Transaction transaction(db_, write ? Transaction::Write : Transaction::Read);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status == ERROR_SUCCESS) status = body();
-    if (status != ERROR_SUCCESS) return status;
-    return Status(transaction.Commit());
 }
 
 LSTATUS HiveStore::Walk(KeyId from, const Components& path, KeyId* id) {
@@ -406,11 +468,13 @@ LSTATUS HiveStore::QueryInfo(KeyId key, RegKeyInfo* info) {
         Statement keys = Query(
             "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
             "coalesce(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?1");
-        if (keys.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
+        int counted = keys.Bind(1, key).Step();
+        if (counted != SQLITE_ROW) return Status(counted);
         Statement values = Query(
             "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), coalesce(max(length(data)), 0) "
             "FROM vals WHERE key = ?1");
-        if (values.Bind(1, key).Step() != SQLITE_ROW) return ERROR_BADDB;
+        counted = values.Bind(1, key).Step();
+        if (counted != SQLITE_ROW) return Status(counted);
         info->subKeys = static_cast<uint32_t>(keys.Number(0));
         info->maxSubKeyName = static_cast<uint32_t>(keys.Number(1));
         info->maxClass = static_cast<uint32_t>(keys.Number(2));
@@ -456,13 +520,15 @@ LSTATUS HiveStore::ReadTreeBelow(KeyId key, TreeKey* tree) {
 }
 
 LSTATUS HiveStore::WriteTree(KeyId key, const TreeKey& tree) {
-    Transaction transaction(db_, Transaction::Write);
-    if (transaction.BeginStatus() != SQLITE_OK) return Status(transaction.BeginStatus());
-    LSTATUS status = Alive(key);
-    if (status == ERROR_SUCCESS) status = WriteTreeBelow(key, tree);
-    // What was written before a failure stays, as with separate calls.
-    int committed = transaction.Commit();
-    return status != ERROR_SUCCESS ? status : Status(committed);
+    LSTATUS written = ERROR_SUCCESS;
+    LSTATUS committed = InTransaction(true, [&] {
+        written = Alive(key);
+        if (written == ERROR_SUCCESS) written = WriteTreeBelow(key, tree);
+        // What was written before a failure stays, as with separate calls; a busy store is
+        // waited for and the whole tree written again.
+        return written == ERROR_BUSY ? ERROR_BUSY : ERROR_SUCCESS;
+    });
+    return committed != ERROR_SUCCESS ? committed : written;
 }
 
 LSTATUS HiveStore::WriteTreeBelow(KeyId key, const TreeKey& tree) {

@@ -72,11 +72,17 @@ private:
 
     HiveStore(sqlite3* db, std::string file, dev_t device, ino_t inode);
     LSTATUS Prepare(const std::vector<std::string>& rootNames, const std::vector<std::string>& seeded);
+    void UseWriteAheadLog();
     LSTATUS ReadVersion(int64_t* version);
     LSTATUS CreateSchema(const std::vector<std::string>& rootNames, const std::vector<std::string>& seeded);
     LSTATUS Upsert(KeyId key, std::string_view name, uint32_t type, const void* data, size_t size);
     Statement Query(const char* sql);
-    // Runs body in one transaction once key is known to exist; commits when it succeeds.
+    // Runs body in one transaction and commits when it succeeds. While another connection holds
+    // the store (ERROR_BUSY from any step), the transaction is rolled back and run again after a
+    // growing pause, for two minutes at most.
+    template <typename Body>
+    LSTATUS InTransaction(bool write, Body body);
+    // The same once key is known to exist.
     template <typename Body>
     LSTATUS OnKey(bool write, KeyId key, Body body);
     LSTATUS Alive(KeyId key);

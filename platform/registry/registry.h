@@ -11,8 +11,12 @@
 // used, so a changed variable takes effect at once; a handle keeps the store it was opened in. A
 // new store holds an empty `Software` key under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. A store
 // that cannot be created (a machine folder the user may not write) reads as holding no keys, and
-// creating there fails with ERROR_ACCESS_DENIED. Every call is one transaction, and stores wait
-// for each other's writers, so several threads and processes may use them at once.
+// creating there fails with ERROR_ACCESS_DENIED. Every call is one transaction, so several
+// threads and processes may use the stores at once: a store keeps a write-ahead log (readers and
+// writers do not wait for each other), a writer takes the write lock when its transaction begins,
+// and a call that finds the store held by others waits and tries its whole transaction again with
+// growing pauses; only after two minutes does it answer ERROR_BUSY. A new store is made in one
+// transaction, so no caller ever sees it half made.
 //
 // Names. Key and value names are compared without regard to ASCII case and keep the case they
 // were created with. Sub-keys enumerate in order of their upper-cased names compared bytewise;
@@ -81,7 +85,7 @@ constexpr LSTATUS ERROR_ACCESS_DENIED = 5;       // the handle's mask or the sto
 constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 constexpr LSTATUS ERROR_OUTOFMEMORY = 14;
 constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;  // a bad name or argument
-constexpr LSTATUS ERROR_BUSY = 170;              // another user held the store too long
+constexpr LSTATUS ERROR_BUSY = 170;              // others held the store for two minutes
 constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;     // an enumeration index past the end
 constexpr LSTATUS ERROR_BADDB = 1009;            // the store file is damaged or not a store
 constexpr LSTATUS ERROR_CANTWRITE = 1013;        // the store could not be written (disk full...)

@@ -1,0 +1,162 @@
+// The retoucher's speed on a 24-megapixel photograph, one thread each: every transform beside
+// ImageMagick's convert and vips doing the same in the same run, opening a JPEG to its first
+// view, and repainting the preview at several zooms.
+//
+// The peers read and write their own uncompressed formats (ImageMagick's MPC, vips's .v); each
+// figure is the command's time less the time of the same command copying the picture, so that
+// both sides are timed on the transform alone.
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "folders.h"
+#include "image_file.h"
+#include "paths.h"
+#include "process.h"
+#include "stretch.h"
+#include "transform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 6000, kHeight = 4000;
+constexpr int kRuns = 3;
+constexpr char kConvert[] = "/usr/bin/convert-im6.q16";  // ImageMagick itself, not a wrapper
+constexpr char kVips[] = "/usr/bin/vips";
+
+double Milliseconds(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The best of a few runs, in milliseconds.
+double Best(const std::function<void()>& work, int runs = kRuns) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        work();
+        best = std::min(best, Milliseconds(start));
+    }
+    return best;
+}
+
+// A peer's command, best of a few runs; negative when it failed.
+double Command(const std::string& program, const std::vector<std::string>& arguments) {
+    double best = 1e300;
+    for (int i = 0; i < kRuns; ++i) {
+        const Clock::time_point start = Clock::now();
+        if (qv::RunProgram(program, arguments) != 0) return -1;
+        best = std::min(best, Milliseconds(start));
+    }
+    return best;
+}
+
+struct Transform {
+    const char* name;
+    lumivo::Matrix2x2 matrix;
+    std::vector<std::string> convert;  // options between input and output
+    std::vector<std::string> vips;     // operation, then arguments after the output
+};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+void PrintPeer(double own, double command, double copy) {
+    if (command < 0 || copy < 0) {
+        std::printf("  %10s", "n/a");
+        return;
+    }
+    const double net = std::max(command - copy, 1.0);
+    std::printf("  %7.0f ms (%4.1fx)", net, net / own);
+}
+
+}  // namespace
+
+int main() {
+    const std::string folder = qv::folders::CreatePrivateFolder("lumivo-bench-");
+    if (folder.empty()) return 1;
+    const std::string jpeg = qv::JoinPath(folder, "photo.jpg");
+    {
+        const std::vector<uint8_t> bytes = qvbench::MakeCameraJpeg(kWidth, kHeight, 7);
+        std::ofstream(jpeg, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    setenv("VIPS_CONCURRENCY", "1", 1);
+    setenv("MAGICK_THREAD_LIMIT", "1", 1);
+    const bool haveConvert = qv::FileExists(kConvert), haveVips = qv::FileExists(kVips);
+    const std::string mpc = qv::JoinPath(folder, "photo.mpc"), v = qv::JoinPath(folder, "photo.v");
+    const std::string mpcOut = qv::JoinPath(folder, "out.mpc"), vOut = qv::JoinPath(folder, "out.v");
+    const std::vector<std::string> imLimits = {"-limit", "thread", "1"};
+    double convertCopy = -1, vipsCopy = -1;
+    if (haveConvert && qv::RunProgram(kConvert, {jpeg, mpc}) == 0)
+        convertCopy = Command(kConvert, Concat(imLimits, {mpc, mpcOut}));
+    if (haveVips && qv::RunProgram(kVips, {"copy", jpeg, v}) == 0) vipsCopy = Command(kVips, {"copy", v, vOut});
+
+    // Opening to the first view: decoding with the picture's corrections, then the fitted preview.
+    lumivo::Dib picture;
+    const double open = Best([&] {
+        lumivo::LoadImageFile(jpeg, &picture);
+        QImage view(1100, 700, QImage::Format_RGB32);
+        lumivo::StretchToScreen(picture, lumivo::Region{0, 0, picture.width(), picture.height()},
+                                reinterpret_cast<uint32_t*>(view.bits()), 1100, 1050, 700);
+    });
+    std::printf("Lumivo on a %d x %d photo (24 MP), one thread each; peers net of their own copy\n", kWidth, kHeight);
+    std::printf("(copy: convert %.0f ms, vips %.0f ms)\n\n", convertCopy, vipsCopy);
+    std::printf("open JPEG to first view: %.0f ms\n\n", open);
+
+    const std::vector<Transform> transforms = {
+        {"half size (box)", {0.5, 0, 0, 0.5}, {"-scale", "50%"}, {"shrink", "2", "2"}},
+        {"double size (bilinear)", {2, 0, 0, 2}, {"-filter", "Triangle", "-resize", "200%"}, {"resize", "2", "--kernel", "linear"}},
+        {"turn 90", lumivo::RotationMatrix(90, false, false), {"-rotate", "90"}, {"rot", "d90"}},
+        {"turn 180", lumivo::RotationMatrix(180, false, false), {"-rotate", "180"}, {"rot", "d180"}},
+        {"flip horizontal", lumivo::RotationMatrix(0, true, false), {"-flop"}, {"flip", "horizontal"}},
+        {"flip vertical", lumivo::RotationMatrix(0, false, true), {"-flip"}, {"flip", "vertical"}},
+        {"free rotation 30", lumivo::RotationMatrix(30, false, false), {"-interpolate", "bilinear", "-rotate", "30"}, {"rotate", "30"}},
+    };
+    std::printf("%-24s %10s  %-20s  %-20s\n", "transform", "Lumivo", "convert", "vips");
+    for (const Transform& t : transforms) {
+        lumivo::Dib out;
+        const double own = Best([&] { lumivo::TransformDib(picture, t.matrix, &out); });
+        std::printf("%-24s %7.0f ms", t.name, own);
+        PrintPeer(own, haveConvert ? Command(kConvert, Concat(Concat(imLimits, {mpc}), Concat(t.convert, {mpcOut}))) : -1, convertCopy);
+        std::vector<std::string> vipsArguments = {t.vips.front(), v, vOut};
+        vipsArguments.insert(vipsArguments.end(), t.vips.begin() + 1, t.vips.end());
+        PrintPeer(own, haveVips ? Command(kVips, vipsArguments) : -1, vipsCopy);
+        std::printf("\n");
+    }
+
+    // Repainting the preview of a 1100 x 700 window: from the cache (what every repaint does), and
+    // scaling the visible part again (after a zoom or a drag).
+    std::printf("\n%-10s %18s %22s\n", "zoom", "repaint from cache", "scale visible part");
+    const int windowWidth = 1100, windowHeight = 700;
+    QImage cache(windowWidth, windowHeight, QImage::Format_RGB32);
+    QImage screen(windowWidth + 2, windowHeight + 2, QImage::Format_RGB32);
+    for (double zoom : {0.17, 0.25, 0.5, 1.0, 2.0, 8.0}) {
+        const int w = std::min(picture.width(), static_cast<int>(windowWidth / zoom));
+        const int h = std::min(picture.height(), static_cast<int>(windowHeight / zoom));
+        const int outW = std::min(windowWidth, static_cast<int>(w * zoom)), outH = std::min(windowHeight, static_cast<int>(h * zoom));
+        const lumivo::Region region{(picture.width() - w) / 2, (picture.height() - h) / 2, w, h};
+        const double scale = Best([&] {
+            lumivo::StretchToScreen(picture, region, reinterpret_cast<uint32_t*>(cache.bits()), windowWidth, outW, outH);
+        });
+        const double repaint = Best(
+            [&] {
+                QPainter painter(&screen);
+                painter.drawImage(1, 1, cache);
+            },
+            20);
+        std::printf("%-10.2f %15.2f ms %19.2f ms\n", zoom, repaint, scale);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return 0;
+}
