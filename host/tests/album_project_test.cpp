@@ -448,7 +448,7 @@ TEST_F(ProjectTest, AnOlderBinaryProjectSavedAgainKeepsEveryValue) {
     font.lfFaceName = "DejaVu Sans";
     font.lfHeight = -20;
     font.lfWeight = 700;
-    for (uint32_t version = 1; version <= 10; ++version) {
+    for (uint32_t version = 0; version <= 10; ++version) {  // every version the reader takes
         SCOPED_TRACE(version);
         LegacyFileBuilder file;
         file.Header(version, 0).Byte(0).Byte(0).U32(0).U32(0).Line("AlbumProbe").Line("");

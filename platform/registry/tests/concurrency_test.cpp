@@ -99,8 +99,10 @@ TEST(HiveConcurrency, ProcessesMakingAndWritingOneStoreOnASlowDiskLoseNothing) {
     constexpr int kValues = 100;
     qvtest::ScopedHive hive;
     qvtest::ScopedVariable slow("HIVE_WRITER_DELAY_US", "2000");
+    const std::string prefixes = "abcdef";
+    static_assert(kWriters == 6);
     std::vector<pid_t> writers;
-    for (int i = 0; i < kWriters; ++i) writers.push_back(StartWriter(std::string(1, char('a' + i)), kValues));
+    for (char prefix : prefixes) writers.push_back(StartWriter(std::string(1, prefix), kValues));
     for (pid_t writer : writers) {
         ASSERT_GT(writer, 0);
         EXPECT_EQ(WaitFor(writer), 0) << "a writer failed; see its message above";
@@ -109,11 +111,11 @@ TEST(HiveConcurrency, ProcessesMakingAndWritingOneStoreOnASlowDiskLoseNothing) {
     hivetest::Key key;
     ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, "Software\\Race", KEY_READ, key.out()), ERROR_SUCCESS);
     EXPECT_EQ(hivetest::ValueNames(key).size(), size_t{kWriters * kValues});
-    for (int i = 0; i < kWriters; ++i) {
+    for (char prefix : prefixes) {
         for (int k = 0; k < kValues; ++k) {
             std::vector<uint8_t> data;
             uint32_t value = 0;
-            std::string name = std::string(1, char('a' + i)) + std::to_string(k);
+            std::string name = prefix + std::to_string(k);
             ASSERT_EQ(RegQueryValue(key, name, nullptr, &data), ERROR_SUCCESS) << name;
             ASSERT_TRUE(RegDwordFromBytes(data, &value)) << name;
             EXPECT_EQ(value, static_cast<uint32_t>(k)) << name;
