@@ -54,8 +54,9 @@ function(qv_test name)
   endif()
 endfunction()
 
-# qv_fuzzer(NAME SOURCES ... [LIBS ...]): a libFuzzer harness, run by CTest from its kept corpus
-# (corpus/NAME beside the calling CMakeLists.txt) for QV_FUZZ_RUNS executions or QV_FUZZ_SECONDS,
+# qv_fuzzer(NAME SOURCES ... [LIBS ...] [SEEDS dir]): a libFuzzer harness, run by CTest from its
+# kept corpus (corpus/NAME beside the calling CMakeLists.txt, or the SEEDS folder when one is
+# given) for QV_FUZZ_RUNS executions or QV_FUZZ_SECONDS,
 # whichever comes first. Its log, what it finds and any crash stay in fuzz-runs/NAME of the
 # build; inputs that reach new code are merged back into the kept corpus, to be committed.
 function(qv_fuzzer name)
@@ -63,14 +64,14 @@ function(qv_fuzzer name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
-  if(ARG_SEEDS)
-    message(FATAL_ERROR "The fuzz harness ${name} starts from corpus/${name} beside its CMakeLists.txt, not from SEEDS")
-  endif()
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  if(ARG_SEEDS)
+    set(corpus ${ARG_SEEDS})
+  endif()
   if(NOT IS_DIRECTORY ${corpus})
     message(FATAL_ERROR "The fuzz harness ${name} has no kept corpus in ${corpus}")
   endif()
