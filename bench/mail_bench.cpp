@@ -122,7 +122,7 @@ int main() {
     std::printf("Pictures: %.1f MB in all; the largest encoded as base64: %.1f MB\n",
                 static_cast<double>(pictureBytes) / (1 << 20), oneEncodedMb);
 
-    const long base = qvbench::StatusMegabytes("VmRSS:");
+    const long base = qvbench::StatusKilobytes("VmRSS:");
     qvbench::ResetPeakMemory();
     auto start = std::chrono::steady_clock::now();
     std::string error;
@@ -131,10 +131,10 @@ int main() {
         return 1;
     }
     double fileSeconds = Seconds(std::chrono::steady_clock::now() - start);
-    long filePeak = qvbench::StatusMegabytes("VmHWM:");
+    long filePeak = qvbench::StatusKilobytes("VmHWM:");
     std::ifstream written(folder / "page.eml", std::ios::binary | std::ios::ate);
     double messageMb = static_cast<double>(written.tellg()) / (1 << 20);
-    std::printf("Message file: %.1f MB in %.2f s; peak memory %ld MB, %ld MB above the %ld MB before\n", messageMb,
+    std::printf("Message file: %.1f MB in %.2f s; peak memory %ld kB, %ld kB above the %ld kB before\n", messageMb,
                 fileSeconds, filePeak, filePeak - base, base);
     std::remove((folder / "page.eml").c_str());
 
@@ -149,18 +149,18 @@ int main() {
                               {"127.0.0.1", "ann@example.com", listener.Port()});
     double sendSeconds = Seconds(std::chrono::steady_clock::now() - start);
     server.join();
-    long sendPeak = qvbench::StatusMegabytes("VmHWM:");
+    long sendPeak = qvbench::StatusKilobytes("VmHWM:");
     if (!report.sent) {
         std::fprintf(stderr, "%s\n", report.error.c_str());
         return 1;
     }
-    std::printf("SMTP: %.1f MB sent in %.2f s; peak memory %ld MB, %ld MB above the %ld MB before\n",
+    std::printf("SMTP: %.1f MB sent in %.2f s; peak memory %ld kB, %ld kB above the %ld kB before\n",
                 static_cast<double>(received) / (1 << 20), sendSeconds, sendPeak, sendPeak - base, base);
 
     long peer = PythonPeakMegabytes(folder.path());
     std::printf("Peer: Python's email package building the same message: peak memory %ld MB\n", peer);
-    std::printf("Streaming: the message holds at most %.1f MB of one encoded picture (file %ld MB, SMTP %ld MB above "
-                "the start)\n",
+    std::printf("Streaming: one encoded picture is %.1f MB; writing the message took %ld kB and sending it %ld kB "
+                "above the start\n",
                 oneEncodedMb, filePeak - base, sendPeak - base);
     return 0;
 }

@@ -16,6 +16,10 @@ struct Case {
     const char* pageFile;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, IsReadFromTheArguments) {

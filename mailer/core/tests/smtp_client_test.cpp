@@ -97,6 +97,10 @@ struct Conversation {
     std::string error;
 };
 
+void PrintTo(const Conversation& conversation, std::ostream* out) {
+    *out << conversation.what;
+}
+
 class ScriptedServer : public ::testing::TestWithParam<Conversation> {};
 
 TEST_P(ScriptedServer, Conversation) {
