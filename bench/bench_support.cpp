@@ -72,6 +72,10 @@ void ResetPeakMemory() {
 }
 
 long StatusMegabytes(const char* field) {
+    return StatusKilobytes(field) / 1024;
+}
+
+long StatusKilobytes(const char* field) {
     long kilobytes = 0;
     if (FILE* file = std::fopen("/proc/self/status", "r")) {
         char line[256];
@@ -80,7 +84,7 @@ long StatusMegabytes(const char* field) {
             if (std::strncmp(line, field, length) == 0 && std::sscanf(line + length, " %ld", &kilobytes) == 1) break;
         std::fclose(file);
     }
-    return kilobytes / 1024;
+    return kilobytes;
 }
 
 }  // namespace qvbench

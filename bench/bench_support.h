@@ -14,5 +14,7 @@ std::vector<uint8_t> MakeCameraJpeg(int width, int height, uint32_t seed);
 void ResetPeakMemory();
 // A memory line of /proc/self/status ("VmHWM:", "VmRSS:") in MB.
 long StatusMegabytes(const char* field);
+// The same in kB.
+long StatusKilobytes(const char* field);
 
 }  // namespace qvbench

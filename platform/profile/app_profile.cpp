@@ -6,10 +6,11 @@ namespace qv {
 
 namespace {
 
-// Opens (or, with create, makes) Software\<company>\<application>\<section> of the current user.
-HKEY OpenSection(const AppProfile& profile, std::string_view section, bool create) {
+// Opens (or, with create, makes) Software\<company>\<application>\<section> of the current user;
+// a section made or opened for writing can be changed.
+HKEY OpenSection(const AppProfile& profile, std::string_view section, bool create, bool write = false) {
     const std::string_view names[] = {"Software", profile.company(), profile.application(), section};
-    REGSAM access = create ? KEY_READ | KEY_WRITE : KEY_READ;
+    REGSAM access = create || write ? KEY_READ | KEY_WRITE : KEY_READ;
     HKEY key = HKEY_CURRENT_USER;
     for (std::string_view name : names) {
         HKEY next = nullptr;
@@ -73,6 +74,13 @@ bool AppProfile::WriteProfileString(std::string_view section, std::string_view e
 bool AppProfile::WriteProfileBinary(std::string_view section, std::string_view entry,
                                     const std::vector<uint8_t>& data) const {
     return Write(*this, section, [&](HKEY key) { return RegSetValue(key, entry, REG_BINARY, data.data(), data.size()); });
+}
+
+bool AppProfile::DeleteProfileValue(std::string_view section, std::string_view entry) const {
+    ScopedKey key(OpenSection(*this, section, false, true));
+    if (!key) return true;
+    LSTATUS status = RegDeleteValue(key.get(), entry);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace qv

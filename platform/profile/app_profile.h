@@ -29,6 +29,8 @@ public:
     bool WriteProfileInt(std::string_view section, std::string_view entry, int value) const;
     bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) const;
     bool WriteProfileBinary(std::string_view section, std::string_view entry, const std::vector<uint8_t>& data) const;
+    // True when the value is gone afterwards (also when it was never there).
+    bool DeleteProfileValue(std::string_view section, std::string_view entry) const;
 
     const std::string& company() const { return company_; }
     const std::string& application() const { return application_; }

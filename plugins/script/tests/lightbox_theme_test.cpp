@@ -13,9 +13,8 @@
 #include "album.h"
 #include "album_test_support.h"
 #include "picture_fixtures.h"
-#include "plugin_manager.h"
 #include "result_codes.h"
-#include "scoped_hive.h"
+#include "script_theme_fixture.h"
 #include "tessary_test_support.h"
 #include "text.h"
 #include "theme_test_support.h"
@@ -24,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using tessary_test::FileText;
+using tessary_test::ImageTag;
+using tessary_test::ImageTags;
 
 // The portrait's title needs escaping in attributes.
 const std::vector<qvtest::PhotoShape> kShapes = qvtest::PhotoShapes("Tom & \"Jerry\" <3");
@@ -33,51 +34,11 @@ QSize PictureSize(const std::string& path) {
     return reader.size();
 }
 
-// The attributes of every <img> of a page: src, width, height.
-struct ImageTag {
-    std::string src;
-    int width, height;
-};
-std::vector<ImageTag> ImageTags(const std::string& page) {
-    static const QRegularExpression tag(R"re(<img src="([^"]*)" width="(\d+)" height="(\d+)")re");
-    std::vector<ImageTag> tags;
-    for (const QRegularExpressionMatch& match : tag.globalMatch(QString::fromStdString(page))) {
-        tags.push_back({match.captured(1).toStdString(), match.captured(2).toInt(), match.captured(3).toInt()});
-    }
-    return tags;
-}
-
-class LightboxThemeTest : public ::testing::Test {
+class LightboxThemeTest : public tessary_test::ScriptThemeTest {
 protected:
-    void SetUp() override {
-        // A copy of the installed theme, so that the logs the runs leave stay in the test's folder.
-        fs::copy(fs::path(QV_SCRIPT_THEME_FOLDER) / "Lightbox", fs::path(templates.path()) / "Lightbox",
-                 fs::copy_options::recursive);
-        CPluginManager plugins;
-        ASSERT_TRUE(plugins.Init(true));
-        int index = -1;
-        ASSERT_EQ(plugins.InstallPlugin(TESSARY_PATH, index, templates.path()), QV_OK);
-        ASSERT_TRUE(album.InitPlugins());
-        for (size_t i = 0; i < album.Plugins.size(); ++i) {
-            if (qv::AsciiEqualsNoCase(album.Plugins[i].GetID(), "Advanced")) album.PluginIndex = static_cast<int>(i);
-        }
-        ASSERT_GE(album.PluginIndex, 0);
-        qv_vector<TemplateInfo> themes;
-        ASSERT_EQ(album.ListTemplates(themes), QV_OK);
-        for (const TemplateInfo& theme : themes) {
-            if (theme.Name.view() == "Lightbox") {
-                album.TemplateId = theme.Id;
-                description = theme.Description.str();
-            }
-        }
-        ASSERT_GE(album.TemplateId, 0);
-        album.SetAlbumPath(output.path().c_str());
-    }
-    void TearDown() override { album.ReleaseAlbum(); }
+    LightboxThemeTest() : ScriptThemeTest("Lightbox") {}
 
     std::string Script() const { return templates / "Lightbox/lightbox.lua"; }
-    std::string Out(const std::string& name) const { return output / name; }
-
     void AddPictures() { qvtest::AddPhotos(album, pictures.path(), kShapes); }
 
     // Every page reached from the start page: a page of its own, its links leading to files of
@@ -87,14 +48,6 @@ protected:
             EXPECT_EQ(text.rfind("<!DOCTYPE html>", 0), 0u) << page;
         }
     }
-
-    qvtest::ScopedHive hive;
-    qvtest::ShellOpenRecorder shell;
-    qvtest::TempFolder templates;
-    qvtest::TempFolder pictures;
-    qvtest::TempFolder output;
-    CQuiveraImpl album;
-    std::string description;
 };
 
 TEST_F(LightboxThemeTest, IsListedWithItsPreviewAndParameters) {

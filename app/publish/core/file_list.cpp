@@ -1,0 +1,290 @@
+#include "file_list.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "album_folder.h"
+#include "paths.h"
+#include "stream.h"
+#include "text.h"
+
+namespace qv::publish {
+
+namespace {
+
+constexpr int kMaxCompareDepth = 128;
+
+bool IsPlainNameByte(unsigned char c, bool utf8) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == '_' || (utf8 && c >= 0x80);
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string HexText(const unsigned char* bytes, size_t size) {
+    std::string text;
+    char digits[3];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        text += digits;
+    }
+    return text;
+}
+
+// An entry of a local folder.
+struct LocalEntry {
+    std::string name;
+    bool folder = false;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+};
+
+int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+// The entries of a folder in listing order. Symbolic links, devices and the like are left out.
+std::vector<LocalEntry> FolderEntries(const std::string& folder) {
+    std::vector<LocalEntry> entries;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return entries;
+    while (const dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info{};
+        if (lstat(JoinPath(folder, name).c_str(), &info) != 0) continue;
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
+        entries.push_back({name, S_ISDIR(info.st_mode), static_cast<uint64_t>(info.st_size), Nanoseconds(info.st_mtim)});
+    }
+    closedir(listing);
+    return entries;
+}
+
+bool IsFolderElement(const TiXmlElement& element) {
+    const char* type = element.Attribute("type");
+    return type && AsciiEqualsNoCase(type, "folder");
+}
+
+bool IsFileElement(const TiXmlElement& element) {
+    const char* type = element.Attribute("type");
+    return type && AsciiEqualsNoCase(type, "file");
+}
+
+bool SameAttribute(const TiXmlElement& a, const TiXmlElement& b, const char* name) {
+    const char* x = a.Attribute(name);
+    const char* y = b.Attribute(name);
+    return x && y && AsciiEqualsNoCase(x, y);
+}
+
+// A file element waiting for its digest.
+struct PendingDigest {
+    TiXmlElement* element;
+    std::string path;
+    int64_t modifiedNs;
+    std::optional<FileDigest> digest;
+};
+
+void SetDigest(TiXmlElement* element, const std::optional<FileDigest>& digest, int64_t modifiedNs) {
+    element->SetAttribute("id", digest ? digest->fingerprint : "");
+    if (!digest) return;
+    element->SetAttribute("size", std::to_string(digest->size));
+    element->SetAttribute("hash", digest->hash);
+    element->SetAttribute("mtime", std::to_string(modifiedNs));
+}
+
+// The digest recorded for a file by the last list built, when the file cannot have changed since:
+// same size and modification time, and that time before the list was written. Both times come from
+// the same file system clock, so a file changed again within the tick of its recorded time, after
+// the list was written, shows a time no earlier than the list's and is read again.
+std::optional<FileDigest> RecordedDigest(const TiXmlElement* previous, const LocalEntry& entry, int64_t listWrittenNs) {
+    if (!previous || entry.modifiedNs >= listWrittenNs) return std::nullopt;
+    const char* id = previous->Attribute("id");
+    const char* size = previous->Attribute("size");
+    const char* hash = previous->Attribute("hash");
+    const char* modified = previous->Attribute("mtime");
+    if (!id || !*id || !size || !hash || !modified || size != std::to_string(entry.size) ||
+        modified != std::to_string(entry.modifiedNs)) {
+        return std::nullopt;
+    }
+    return FileDigest{id, entry.size, hash};
+}
+
+// Builds the elements of a folder's entries; file elements without a recorded digest get theirs
+// later.
+void ListEntries(const std::string& folder, TiXmlElement* parent, const TiXmlElement* previous, int64_t listWrittenNs,
+                 bool top, std::vector<PendingDigest>* pending) {
+    for (const LocalEntry& entry : FolderEntries(folder)) {
+        if (top && !entry.folder && entry.name == kFileListName) continue;
+        const std::string elementName = EntryElementName(entry.name);
+        auto* element = new TiXmlElement(elementName);
+        const TiXmlElement* before = previous ? previous->FirstChildElement(elementName) : nullptr;
+        if (before && before->ValueStr() != elementName) before = nullptr;
+        const std::string path = JoinPath(folder, entry.name);
+        element->SetAttribute("type", entry.folder ? "folder" : "file");
+        if (entry.folder) {
+            ListEntries(path, element, before, listWrittenNs, false, pending);
+        } else if (std::optional<FileDigest> recorded = RecordedDigest(before, entry, listWrittenNs)) {
+            SetDigest(element, recorded, entry.modifiedNs);
+        } else {
+            pending->push_back({element, path, entry.modifiedNs, std::nullopt});
+        }
+        parent->LinkEndChild(element);
+    }
+}
+
+int CountFilesBelow(const std::string& folder, bool top) {
+    int count = 0;
+    for (const LocalEntry& entry : FolderEntries(folder)) {
+        if (entry.folder) count += CountFilesBelow(JoinPath(folder, entry.name), false);
+        else if (!top || entry.name != kFileListName) ++count;
+    }
+    return count;
+}
+
+void RemoveUnchangedAt(TiXmlElement* local, const TiXmlElement* remote, int depth) {
+    if (!remote || depth > kMaxCompareDepth) return;
+    std::unordered_map<std::string, const TiXmlElement*> exact;
+    std::unordered_map<std::string, const TiXmlElement*> folded;
+    for (const TiXmlElement* child = remote->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        exact.emplace(child->ValueStr(), child);
+        folded.emplace(AsciiToLower(child->ValueStr()), child);
+    }
+    TiXmlElement* child = local->FirstChildElement();
+    while (child) {
+        TiXmlElement* next = child->NextSiblingElement();
+        auto found = exact.find(child->ValueStr());
+        const TiXmlElement* match = found != exact.end() ? found->second : nullptr;
+        if (!match) {
+            auto loose = folded.find(AsciiToLower(child->ValueStr()));
+            match = loose != folded.end() ? loose->second : nullptr;
+        }
+        if (match && IsFolderElement(*child) && IsFolderElement(*match)) {
+            RemoveUnchangedAt(child, match, depth + 1);
+            if (!child->FirstChild()) local->RemoveChild(child);
+        } else if (match && IsFileElement(*child) && IsFileElement(*match) && SameAttribute(*child, *match, "id") &&
+                   SameAttribute(*child, *match, "size") && SameAttribute(*child, *match, "hash")) {
+            local->RemoveChild(child);
+        }
+        child = next;
+    }
+}
+
+}  // namespace
+
+std::string EntryElementName(std::string_view fileName) {
+    const bool utf8 = IsValidUtf8(fileName);
+    std::string name = "f.";
+    char escaped[4];
+    for (char c : fileName) {
+        auto byte = static_cast<unsigned char>(c);
+        if (IsPlainNameByte(byte, utf8)) {
+            name += c;
+        } else {
+            std::snprintf(escaped, sizeof escaped, ":%02X", byte);
+            name += escaped;
+        }
+    }
+    return name;
+}
+
+std::optional<std::string> EntryFileName(std::string_view elementName) {
+    if (elementName.size() < 3 || elementName.substr(0, 2) != "f.") return std::nullopt;
+    std::string name;
+    for (size_t i = 2; i < elementName.size(); ++i) {
+        if (elementName[i] != ':') {
+            name += elementName[i];
+            continue;
+        }
+        if (i + 2 >= elementName.size()) return std::nullopt;
+        int high = HexValue(elementName[i + 1]);
+        int low = HexValue(elementName[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        name += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    if (name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<FileDigest> DigestFile(const std::string& path) {
+    if (sodium_init() < 0) return std::nullopt;
+    IStream* stream = OpenReadingStream(path);
+    if (!stream) return std::nullopt;
+    FileDigest digest;
+    digest.fingerprint = ContentFingerprint(stream);
+    stream->Release();
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+    std::vector<unsigned char> buffer(1 << 20);
+    ssize_t count;
+    while ((count = read(descriptor, buffer.data(), buffer.size())) > 0) {
+        crypto_generichash_update(&state, buffer.data(), static_cast<unsigned long long>(count));
+        digest.size += static_cast<uint64_t>(count);
+    }
+    close(descriptor);
+    if (count < 0) return std::nullopt;
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash_final(&state, hash, sizeof hash);
+    digest.hash = HexText(hash, sizeof hash);
+    return digest;
+}
+
+void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlDocument* previous) {
+    const TiXmlElement* previousRoot = previous ? previous->FirstChildElement("FileList") : nullptr;
+    int64_t listWrittenNs = 0;
+    struct stat info{};
+    if (previousRoot && stat(previous->Value(), &info) == 0) listWrittenNs = Nanoseconds(info.st_mtim);
+    std::vector<PendingDigest> pending;
+    ListEntries(folder, parent, previousRoot, listWrittenNs, true, &pending);
+    // Reading every file is most of the work of a re-publish: spread it over threads.
+    std::atomic<size_t> next{0};
+    auto digestSome = [&] {
+        for (size_t i; (i = next++) < pending.size();) pending[i].digest = DigestFile(pending[i].path);
+    };
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pending.size()});
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < threads; ++i) workers.emplace_back(digestSome);
+    digestSome();
+    for (std::thread& worker : workers) worker.join();
+    for (const PendingDigest& file : pending) SetDigest(file.element, file.digest, file.modifiedNs);
+}
+
+int CountFiles(const std::string& folder) { return CountFilesBelow(folder, true); }
+
+void RemoveUnchanged(TiXmlElement* local, const TiXmlElement* remote) { RemoveUnchangedAt(local, remote, 0); }
+
+std::unique_ptr<TiXmlDocument> ReadFileList(std::string_view text, std::string* problem) {
+    if (text.size() > kMaxFileListBytes) {
+        *problem = "the file list is too large";
+        return nullptr;
+    }
+    auto document = std::make_unique<TiXmlDocument>();
+    if (!document->Parse(text)) {
+        *problem = std::string("the file list does not parse: ") + document->ErrorDesc();
+        return nullptr;
+    }
+    if (!document->FirstChildElement("FileList")) {
+        *problem = "the file list has no FileList element";
+        return nullptr;
+    }
+    return document;
+}
+
+}  // namespace qv::publish

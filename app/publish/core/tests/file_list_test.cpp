@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "file_list.h"
+#include "test_support.h"
+
+namespace {
+
+using qv::publish::EntryElementName;
+using qv::publish::EntryFileName;
+
+TEST(FileListNames, EncodeEveryNameIntoAnElementNameTheModelReadsBack) {
+    struct Case {
+        std::string file;
+        std::string element;
+    };
+    const Case cases[] = {
+        {"index.html", "f.index.html"},
+        {"thumb_01-a.jpg", "f.thumb_01-a.jpg"},
+        {"my photo (1).jpg", "f.my:20photo:20:281:29.jpg"},
+        {"a&b \"c\" 'd' [e]", "f.a:26b:20:22c:22:20:27d:27:20:5Be:5D"},
+        {"été.jpg", "f.été.jpg"},
+        {"x:y", "f.x:3Ay"},
+        {std::string("caf\xe9.jpg"), "f.caf:E9.jpg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryElementName(c.file), c.element);
+        EXPECT_EQ(EntryFileName(c.element), c.file);
+        TiXmlDocument document;
+        auto* root = new TiXmlElement("FileList");
+        document.LinkEndChild(root);
+        auto* entry = new TiXmlElement(EntryElementName(c.file));
+        entry->SetAttribute("type", "file");
+        root->LinkEndChild(entry);
+        std::string text;
+        document.StreamOut(&text);
+        TiXmlDocument reread;
+        ASSERT_TRUE(reread.Parse(text)) << text;
+        EXPECT_EQ(reread.FirstChildElement("FileList")->FirstChildElement()->ValueStr(), c.element);
+    }
+    for (const char* bad : {"g.name", "f.", "f.a:2", "f.a:zz", "f.:2E:2E", "f.a:2Fb", "f.:2E"}) {
+        EXPECT_FALSE(EntryFileName(bad)) << bad;
+    }
+}
+
+TEST(FileListReading, RefusesWhatIsNotAFileList) {
+    std::string problem;
+    EXPECT_TRUE(qv::publish::ReadFileList("<FileList><f.a type=\"file\" id=\"v1\"/></FileList>", &problem));
+    EXPECT_FALSE(qv::publish::ReadFileList("<FileList><f.a></FileList>", &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(qv::publish::ReadFileList("<Other/>", &problem));
+    EXPECT_FALSE(qv::publish::ReadFileList(std::string(qv::publish::kMaxFileListBytes + 1, ' '), &problem));
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<a>";
+    EXPECT_FALSE(qv::publish::ReadFileList(deep, &problem));
+}
+
+TEST(FileListComparison, SkipsAFileOnlyWhenFingerprintSizeAndHashAgree) {
+    qvtest::TempFolder album;
+    qvtest::WriteFile(album / "same.jpg", "same");
+    qvtest::WriteFile(album / "sub/inner.jpg", "inner");
+    qvtest::WriteFile(album / "filelist.xml", "stale list from the last transfer");
+    qvtest::WriteFile(album / "sub/filelist.xml", "an ordinary file");
+    TiXmlElement local("FileList");
+    qv::publish::BuildFileList(album.path(), &local);
+    EXPECT_FALSE(local.FirstChildElement("f.filelist.xml"));
+    EXPECT_EQ(qv::publish::CountFiles(album.path()), 3);
+
+    // The remote list: one entry agreeing, one from an older list without size and hash.
+    TiXmlElement remote("FileList");
+    remote.InsertEndChild(*local.FirstChildElement("f.same.jpg"));
+    auto* sub = new TiXmlElement("F.SUB");
+    sub->SetAttribute("type", "Folder");
+    auto* inner = new TiXmlElement("f.inner.jpg");
+    inner->SetAttribute("type", "file");
+    inner->SetAttribute("id", local.FirstChildElement("f.sub")->FirstChildElement("f.inner.jpg")->Attribute("id"));
+    sub->LinkEndChild(inner);
+    remote.LinkEndChild(sub);
+    qv::publish::RemoveUnchanged(&local, &remote);
+    EXPECT_FALSE(local.FirstChildElement("f.same.jpg"));
+    ASSERT_TRUE(local.FirstChildElement("f.sub"));
+    EXPECT_TRUE(local.FirstChildElement("f.sub")->FirstChildElement("f.inner.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets a file's modification time, in nanoseconds.
+void SetModified(const std::string& path, int64_t ns) {
+    timespec times[2] = {{ns / 1000000000, ns % 1000000000}, {ns / 1000000000, ns % 1000000000}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(FileListDigests, ReuseTheLastListsOnlyForFilesUntouchedBeforeItWasWritten) {
+    qvtest::TempFolder album;
+    qvtest::WriteFile(album / "a.jpg", "aaaa");
+    qvtest::WriteFile(album / "b.jpg", "bbbb");
+    SetModified(album / "a.jpg", 1000000000123);
+    SetModified(album / "b.jpg", 2000000000000);
+    // The last list claims other contents for both files, with their sizes and times.
+    const std::string listPath = album / "filelist.xml";
+    qvtest::WriteFile(listPath,
+                      "<FileList><f.a.jpg type=\"file\" id=\"v1old\" size=\"4\" hash=\"old\" mtime=\"1000000000123\"/>"
+                      "<f.b.jpg type=\"file\" id=\"v1old\" size=\"4\" hash=\"old\" mtime=\"2000000000000\"/></FileList>");
+    // The list was written in the same clock tick as b.jpg was last changed.
+    SetModified(listPath, 2000000000000);
+    TiXmlDocument previous(listPath);
+    ASSERT_TRUE(previous.LoadFile());
+    TiXmlElement local("FileList");
+    qv::publish::BuildFileList(album.path(), &local, &previous);
+    EXPECT_STREQ(local.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
+    EXPECT_STRNE(local.FirstChildElement("f.b.jpg")->Attribute("hash"), "old");
+    EXPECT_STREQ(local.FirstChildElement("f.b.jpg")->Attribute("mtime"), "2000000000000");
+
+    // A changed size is always read again.
+    qvtest::WriteFile(album / "a.jpg", "aaaaa");
+    SetModified(album / "a.jpg", 1000000000123);
+    TiXmlElement again("FileList");
+    qv::publish::BuildFileList(album.path(), &again, &previous);
+    EXPECT_STRNE(again.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// qv-publish: the publish dialog on its own, for an album folder given on the command line.
+#include <QApplication>
+
+#include "publish_dialog.h"
+#include "qt_prompt.h"
+#include "user_prompt.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationDisplayName("Quivera");
+    qv::publish::QtUserPrompt prompt;
+    SetUserPrompt(&prompt);
+    const std::string album = argc > 1 ? argv[1] : "";
+    qv::publish::RunPublishDialog(album, nullptr);
+    SetUserPrompt(nullptr);
+    return 0;
+}
