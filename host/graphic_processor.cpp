@@ -1,5 +1,7 @@
 #include "graphic_processor.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -104,7 +106,14 @@ HRESULT Result(bool succeeded) { return succeeded ? S_OK : E_FAIL; }
 
 CGProcessor::CGProcessor() : CGProcessor(ImageFactory(CreatePlainImage)) {}
 
-CGProcessor::CGProcessor(ImageFactory factory) : factory_(std::move(factory)) {}
+CGProcessor::CGProcessor(ImageFactory factory) : factory_(std::move(factory)) {
+    // A picture's file bytes (megabytes) are read on one thread and freed on another, for every
+    // picture of an album. With the C library's threshold rising to the largest block freed, such
+    // blocks come from the heaps, one per thread, which keep them: the process would grow with
+    // the threads. Blocks from a megabyte up are mapped and go back to the system when freed.
+    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)mapped;
+}
 
 bool CGProcessor::GetOperationParams(OpInfo* op, qv_vector<QVParamType>* types) {
     try {

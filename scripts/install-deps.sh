@@ -12,13 +12,14 @@ packages=(
   libsqlite3-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
   libexiv2-dev libwmf-dev libemf2svg-dev
-  fonts-urw-base35 fonts-dejavu-core
+  fonts-urw-base35 fonts-dejavu-core fonts-lato fonts-font-awesome
   liblua5.1-0-dev libsodium-dev libsane-dev
   # run time
-  xdg-utils
+  xdg-utils shared-mime-info desktop-file-utils
   # test peers and fixtures
   python3 python3-pyftpdlib python3-aiosmtpd
   imagemagick libimage-exiftool-perl libvips-tools
+  xvfb xauth
   locales
 )
 

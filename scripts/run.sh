@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release configuration and starts the main program.
+# Installs what is needed, builds the release configuration, makes the wizard known to the desktop,
+# registers the bundled themes and the sample album for this user, and starts the wizard.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,7 +8,11 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 
-if [ -x build/release/bin/qv ]; then
-  exec build/release/bin/qv "$@"
+./scripts/install-desktop.sh build/release
+build/release/bin/qv-setup
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Quivera is built, but there is no display to show the wizard on: start it on a desktop, or under xvfb-run." >&2
+  exit 1
 fi
-echo "Built every module into build/release/bin; the wizard program qv is not part of this build yet."
+exec build/release/bin/qv "$@"

@@ -217,7 +217,7 @@ void MainFrame::About() {
 
 void MainFrame::DocumentUpdated(UpdateHint hint) {
     if (hint == UpdateHint::SameSize) {
-        preview_->Repaint(true);
+        preview_->PictureChanged();
     } else {
         preview_->InitPreview(document_.HasPicture() ? &document_.Picture() : nullptr, nullptr, nullptr, true);
     }

@@ -20,7 +20,7 @@ public:
     // An eighth of the machine's memory, at most kMaxBytes and at least kMinBytes.
     static int64_t ForThisMachine();
     static constexpr int64_t kMinBytes = 64LL << 20;
-    static constexpr int64_t kMaxBytes = 320LL << 20;
+    static constexpr int64_t kMaxBytes = 288LL << 20;
 
 private:
     std::mutex lock_;

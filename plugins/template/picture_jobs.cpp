@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <future>
@@ -31,6 +32,7 @@ struct ResizeBox {
     int Width = 0;
     int Height = 0;
     int Cut = 0;
+    bool Canvas = false;  // the fitted picture then grows to the box (ResizeFitTo)
 };
 
 std::optional<ResizeBox> FirstResize(const qv_stack<OpInfo>& operations) {
@@ -47,7 +49,7 @@ std::optional<ResizeBox> FirstResize(const qv_stack<OpInfo>& operations) {
         for (const Resizing& resizing : kResizing) {
             if (!IsNamed(operation, resizing.name) || operation.Params.size() < resizing.firstSide + 2) continue;
             return ResizeBox{operation.Params[resizing.firstSide].Number, operation.Params[resizing.firstSide + 1].Number,
-                             resizing.cut};
+                             resizing.cut, IsNamed(operation, "ResizeFitTo")};
         }
         break;
     }
@@ -61,14 +63,21 @@ void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
     else picture.ReserveDecodeSize(0, 0, 0);
 }
 
-// The bytes of the largest picture that a job makes from its source: its box, or the whole picture.
+// The bytes of the largest picture that a job makes from its source: the picture fitted in its
+// box, the box itself when cut to it, or the whole picture.
 int64_t WorkingBytes(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
     constexpr int kMaxSide = 32767;
     const std::optional<ResizeBox> box = FirstResize(operations);
     const PlainSize whole = picture.GetSize();
-    const bool boxed = box && box->Width >= 1 && box->Height >= 1 && box->Width <= kMaxSide && box->Height <= kMaxSide;
-    const int64_t width = boxed ? box->Width : whole.Width, height = boxed ? box->Height : whole.Height;
-    return width * height * 4;
+    const int64_t wholeBytes = static_cast<int64_t>(whole.Width) * whole.Height * 4;
+    if (!box || box->Width < 1 || box->Height < 1 || box->Width > kMaxSide || box->Height > kMaxSide || whole.Width < 1 ||
+        whole.Height < 1)
+        return wholeBytes;
+    const int64_t boxBytes = static_cast<int64_t>(box->Width) * box->Height * 4;
+    if (box->Cut) return boxBytes;
+    const double scale = std::min(static_cast<double>(box->Width) / whole.Width, static_cast<double>(box->Height) / whole.Height);
+    const int64_t fitted = static_cast<int64_t>(std::ceil(whole.Width * scale)) * static_cast<int64_t>(std::ceil(whole.Height * scale)) * 4;
+    return box->Canvas ? fitted + boxBytes : fitted;
 }
 
 // One job on its way through the run.

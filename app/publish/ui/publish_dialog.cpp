@@ -11,7 +11,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,10 +53,10 @@ CFTPTREEDlg::CFTPTREEDlg(std::unique_ptr<PublishSession> session, QWidget* paren
 }
 
 CFTPTREEDlg::~CFTPTREEDlg() {
-    if (worker_) {
+    if (worker_.joinable()) {
         cancelRequested_ = true;
         session_->CancelFlag() = true;
-        worker_->wait();
+        worker_.join();
     }
 }
 
@@ -183,19 +182,25 @@ void CFTPTREEDlg::UpdateControls() {
 }
 
 void CFTPTREEDlg::Run(std::function<void()> work, std::function<void()> done) {
-    if (worker_) return;
+    if (busy_) return;
+    busy_ = true;
     cancelRequested_ = false;
-    worker_ = QThread::create(std::move(work));
-    connect(worker_, &QThread::finished, this, [this, done = std::move(done)] {
-        worker_->deleteLater();
-        worker_ = nullptr;
-        unsetCursor();
-        done();
-        UpdateControls();
-    });
     setCursor(Qt::WaitCursor);
     UpdateControls();
-    worker_->start();
+    worker_ = std::thread([this, work = std::move(work), done = std::move(done)]() mutable {
+        work();
+        // Back on the interface thread; dropped if the dialog is gone by then.
+        QMetaObject::invokeMethod(
+            this,
+            [this, done = std::move(done)] {
+                worker_.join();
+                busy_ = false;
+                unsetCursor();
+                done();
+                UpdateControls();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void CFTPTREEDlg::ShowNotices(const std::vector<Notice>& notices) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "publish_session.h"
@@ -23,7 +24,6 @@ class QLabel;
 class QLineEdit;
 class QProgressDialog;
 class QPushButton;
-class QThread;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -39,7 +39,7 @@ public:
 
     void SetAlbumFolder(const std::string& folder) { albumFolder_ = folder; }
     // True while a network command runs.
-    bool Busy() const { return worker_ != nullptr; }
+    bool Busy() const { return busy_; }
 
     void OnConnect();
     void OnTransferAlbum();
@@ -70,7 +70,8 @@ private:
 
     std::unique_ptr<PublishSession> session_;
     std::string albumFolder_;
-    QThread* worker_ = nullptr;
+    std::thread worker_;
+    bool busy_ = false;
     std::atomic<bool> cancelRequested_{false};
 
     QComboBox* address_ = nullptr;

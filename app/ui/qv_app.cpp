@@ -1,0 +1,101 @@
+#include "qv_app.h"
+
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QShortcut>
+
+#include "module.h"
+#include "paths.h"
+#include "settings.h"
+#include "skin.h"
+#include "startup.h"
+#include "string_table.h"
+#include "user_prompt.h"
+
+namespace qv::ui {
+
+namespace {
+
+std::optional<wizard::SkinColors>& SkinColorCache() {
+    static std::optional<wizard::SkinColors> colors;
+    return colors;
+}
+
+}  // namespace
+
+CQVApp::CQVApp() : shell_(JoinPath(ProgramFolder(), "help"), ProgramFolder()) {}
+
+CQVApp::~CQVApp() {
+    SetUserPrompt(nullptr);
+}
+
+int CQVApp::GetSkinColor(int selector) {
+    std::optional<wizard::SkinColors>& colors = SkinColorCache();
+    if (!colors) colors = wizard::WizardSettings().LoadSkinColors();
+    switch (selector) {
+    case 0: return colors->background;
+    case 1: return colors->text;
+    case 2: return colors->label;
+    default: return 0;
+    }
+}
+
+void CQVApp::SetUpSkin() {
+    Skin::InstallFont();
+    Skin::SetColors(GetSkinColor(0), GetSkinColor(1), GetSkinColor(2));
+    std::string program = ProgramFolder();
+    Skin::SetImageFolders({JoinPath(program, "graphics"), JoinPath(ParentFolder(program), "share/quivera/graphics")});
+    Skin::SetTextSource([](int id) { return QString::fromUtf8(wizard::LoadString(id)); });
+    Skin::SetApplicationNameId(wizard::text::kApplicationName);
+    Skin::SetImageWarningId(wizard::text::kErrorLoadingImage);
+}
+
+bool CQVApp::StartUp() {
+    SetUserPrompt(&prompt_);
+    SetUpSkin();
+    if (wizard::StartUp(album_)) return true;
+    UserPrompt().Ask(wizard::LoadString(wizard::text::kFailedToInitialize), PromptButtons::Ok, PromptIcon::Error);
+    return false;
+}
+
+CAlbumSheet& CQVApp::BuildSheet(const std::vector<std::string>& arguments) {
+    sheet_ = std::make_unique<CAlbumSheet>(session_, wizard::ProjectToOpen(arguments));
+    sheet_->setWindowIcon(QIcon(QString::fromStdString(JoinPath(ProgramFolder(), "graphics/quivera.png"))));
+    prompt_.SetParent(sheet_.get());
+    progress_ = std::make_unique<CProgressDlg>(sheet_.get());
+    album_.SetProgressDisplay(progress_.get());
+    session_.SetCancelCallback([this] { progress_->OnCancel(); });
+    QObject::connect(sheet_.get(), &CMyPropertySheet::helpRequested, sheet_.get(), [this] { ShowHelpMenu(); });
+    auto* help = new QShortcut(QKeySequence::HelpContents, sheet_.get());
+    QObject::connect(help, &QShortcut::activated, sheet_.get(), [this] { ShowPageHelp(); });
+    return *sheet_;
+}
+
+int CQVApp::InitInstance(const std::vector<std::string>& arguments) {
+    if (!StartUp()) return 1;
+    BuildSheet(arguments).exec();
+    album_.SetProgressDisplay(nullptr);
+    session_.Release();
+    return 0;
+}
+
+void CQVApp::ShowPageHelp() {
+    if (sheet_) shell_.ShowPageHelp(sheet_->GetActiveIndex());
+}
+
+void CQVApp::ShowHelpMenu() {
+    QMenu menu(sheet_.get());
+    QAction* contents = menu.addAction("&Help Contents", [this] { shell_.OpenHelp(); });
+    menu.setDefaultAction(contents);
+    menu.addSeparator();
+    menu.addAction("&What's new...", [this] { shell_.OpenNews(); });
+    menu.addAction("&Online support (web)", [this] { shell_.OpenSupportLink(); });
+    menu.addAction("&Technical support (e-mail)", [this] {
+        if (int message = shell_.MailSupport())
+            UserPrompt().Ask(wizard::LoadString(message), PromptButtons::Ok, PromptIcon::Error);
+    });
+    menu.exec(QCursor::pos());
+}
+
+}  // namespace qv::ui

@@ -1,0 +1,52 @@
+// The skin of the programs with windows: three colours and the numbered skin images, set up once
+// by the program and shared by every widget.
+//
+// Colours are kept as COLORREF values (red in the low byte), as the settings store them. Skin
+// images are decoded once per number and shared by every widget that shows them; a missing
+// image is reported once (LoadSkinImageOrWarn) and then simply absent.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qv::ui {
+
+QColor FromColorRef(int colorRef);
+
+class Skin {
+public:
+    enum Selector { kBackground = 0, kText = 1, kLabel = 2 };
+
+    static void SetColors(int background, int text, int label);
+    // The COLORREF of a selector; 0 for any other selector.
+    static int ColorRef(int selector);
+    static QColor Color(int selector) { return FromColorRef(ColorRef(selector)); }
+
+    // The folders the skin images are looked for in, in order.
+    static void SetImageFolders(std::vector<std::string> folders);
+    // The image of a number, or a null pixmap when the number has none or no folder holds it.
+    static QPixmap LoadSkinImage(int number);
+    // The same; a missing image shows the warning text once.
+    static QPixmap LoadSkinImageOrWarn(int number);
+    // How many image files were decoded so far.
+    static int DecodedFiles();
+    // Forgets every decoded image (after the folders changed).
+    static void ClearImages();
+
+    // Makes the skin's typeface (Lato, when installed) the application's font.
+    static void InstallFont();
+
+    // The texts of the program's string table: tooltips, warnings, the application's name.
+    static void SetTextSource(std::function<QString(int)> source);
+    static QString Text(int id);
+    static QString ApplicationName();
+    static void SetApplicationNameId(int id);
+    static void SetImageWarningId(int id);
+};
+
+}  // namespace qv::ui
