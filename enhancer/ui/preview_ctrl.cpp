@@ -24,6 +24,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        if (owner_->cache_.isNull()) {
+            painter.fillRect(rect(), palette().color(QPalette::Window));
+            return;
+        }
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawImage(1, 1, owner_->cache_);
