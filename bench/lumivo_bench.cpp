@@ -2,11 +2,11 @@
 // ImageMagick's convert and vips doing the same in the same run, opening a JPEG to its first
 // view, and repainting the preview at several zooms.
 //
-// The peers read and write their own uncompressed formats (ImageMagick's MPC, vips's .v); each
-// figure is the command's time less the time of the same command copying the picture, so that
-// both sides are timed on the transform alone.
+// The peers read their own uncompressed formats from memory (ImageMagick's MPC, vips's .v); each
+// figure is the command's time less the time of the same command only reading (ImageMagick) or
+// copying (vips) the picture, so that both sides are timed on the transform alone.
+#include <QApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <chrono>
 #include <cstdio>
@@ -21,8 +21,8 @@
 #include "folders.h"
 #include "image_file.h"
 #include "paths.h"
+#include "preview_ctrl.h"
 #include "process.h"
-#include "stretch.h"
 #include "transform.h"
 
 namespace {
@@ -82,8 +82,12 @@ void PrintPeer(double own, double command, double copy) {
 
 }  // namespace
 
-int main() {
-    const std::string folder = qv::folders::CreatePrivateFolder("lumivo-bench-");
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    // In memory where there is such a folder, so that the peers' reading and writing cost little.
+    std::string folder = qv::FolderExists("/dev/shm") ? qv::folders::CreatePrivateFolder("lumivo-bench-", "/dev/shm") : "";
+    if (folder.empty()) folder = qv::folders::CreatePrivateFolder("lumivo-bench-");
     if (folder.empty()) return 1;
     const std::string jpeg = qv::JoinPath(folder, "photo.jpg");
     {
@@ -94,24 +98,29 @@ int main() {
     setenv("MAGICK_THREAD_LIMIT", "1", 1);
     const bool haveConvert = qv::FileExists(kConvert), haveVips = qv::FileExists(kVips);
     const std::string mpc = qv::JoinPath(folder, "photo.mpc"), v = qv::JoinPath(folder, "photo.v");
-    const std::string mpcOut = qv::JoinPath(folder, "out.mpc"), vOut = qv::JoinPath(folder, "out.v");
+    const std::string vOut = qv::JoinPath(folder, "out.v");
+    setenv("MAGICK_TEMPORARY_PATH", folder.c_str(), 1);
     const std::vector<std::string> imLimits = {"-limit", "thread", "1"};
     double convertCopy = -1, vipsCopy = -1;
     if (haveConvert && qv::RunProgram(kConvert, {jpeg, mpc}) == 0)
-        convertCopy = Command(kConvert, Concat(imLimits, {mpc, mpcOut}));
+        convertCopy = Command(kConvert, Concat(imLimits, {mpc, "null:"}));
     if (haveVips && qv::RunProgram(kVips, {"copy", jpeg, v}) == 0) vipsCopy = Command(kVips, {"copy", v, vOut});
 
     // Opening to the first view: decoding with the picture's corrections, then the fitted preview.
+    lumivo::PreviewCtrl preview;
+    preview.resize(1100, 740);
+    preview.show();
+    QApplication::processEvents();
     lumivo::Dib picture;
+    const double load = Best([&] { lumivo::LoadImageFile(jpeg, &picture); });
     const double open = Best([&] {
         lumivo::LoadImageFile(jpeg, &picture);
-        QImage view(1100, 700, QImage::Format_RGB32);
-        lumivo::StretchToScreen(picture, lumivo::Region{0, 0, picture.width(), picture.height()},
-                                reinterpret_cast<uint32_t*>(view.bits()), 1100, 1050, 700);
+        preview.InitPreview(&picture, nullptr, nullptr, true);
+        preview.DrawingWindow()->repaint();
     });
     std::printf("Lumivo on a %d x %d photo (24 MP), one thread each; peers net of their own copy\n", kWidth, kHeight);
     std::printf("(copy: convert %.0f ms, vips %.0f ms)\n\n", convertCopy, vipsCopy);
-    std::printf("open JPEG to first view: %.0f ms\n\n", open);
+    std::printf("open JPEG to first view: %.0f ms (of which loading %.0f ms)\n\n", open, load);
 
     const std::vector<Transform> transforms = {
         {"half size (box)", {0.5, 0, 0, 0.5}, {"-scale", "50%"}, {"shrink", "2", "2"}},
@@ -127,34 +136,30 @@ int main() {
         lumivo::Dib out;
         const double own = Best([&] { lumivo::TransformDib(picture, t.matrix, &out); });
         std::printf("%-24s %7.0f ms", t.name, own);
-        PrintPeer(own, haveConvert ? Command(kConvert, Concat(Concat(imLimits, {mpc}), Concat(t.convert, {mpcOut}))) : -1, convertCopy);
+        PrintPeer(own, haveConvert ? Command(kConvert, Concat(Concat(imLimits, {mpc}), Concat(t.convert, {"null:"}))) : -1, convertCopy);
         std::vector<std::string> vipsArguments = {t.vips.front(), v, vOut};
         vipsArguments.insert(vipsArguments.end(), t.vips.begin() + 1, t.vips.end());
         PrintPeer(own, haveVips ? Command(kVips, vipsArguments) : -1, vipsCopy);
         std::printf("\n");
     }
 
-    // Repainting the preview of a 1100 x 700 window: from the cache (what every repaint does), and
-    // scaling the visible part again (after a zoom or a drag).
-    std::printf("\n%-10s %18s %22s\n", "zoom", "repaint from cache", "scale visible part");
-    const int windowWidth = 1100, windowHeight = 700;
-    QImage cache(windowWidth, windowHeight, QImage::Format_RGB32);
-    QImage screen(windowWidth + 2, windowHeight + 2, QImage::Format_RGB32);
-    for (double zoom : {0.17, 0.25, 0.5, 1.0, 2.0, 8.0}) {
-        const int w = std::min(picture.width(), static_cast<int>(windowWidth / zoom));
-        const int h = std::min(picture.height(), static_cast<int>(windowHeight / zoom));
-        const int outW = std::min(windowWidth, static_cast<int>(w * zoom)), outH = std::min(windowHeight, static_cast<int>(h * zoom));
-        const lumivo::Region region{(picture.width() - w) / 2, (picture.height() - h) / 2, w, h};
-        const double scale = Best([&] {
-            lumivo::StretchToScreen(picture, region, reinterpret_cast<uint32_t*>(cache.bits()), windowWidth, outW, outH);
-        });
-        const double repaint = Best(
+    // The preview of a 1100 x 700 window: a repaint draws the cache of what is on view; a drag
+    // scales the visible part again (from a halved copy of the picture when zoomed out).
+    std::printf("\n%-10s %18s %22s\n", "zoom", "repaint", "drag (scale again)");
+    preview.InitPreview(&picture, nullptr, nullptr, true);
+    for (int step = 0; step < 7; ++step) {
+        QWidget* canvas = preview.DrawingWindow();
+        const double repaint = Best([&] { canvas->repaint(); }, 20);
+        int direction = 1;
+        const double drag = Best(
             [&] {
-                QPainter painter(&screen);
-                painter.drawImage(1, 1, cache);
+                preview.ScrollBy(QPointF(3 * direction, 2 * direction));
+                direction = -direction;
+                canvas->repaint();
             },
-            20);
-        std::printf("%-10.2f %15.2f ms %19.2f ms\n", zoom, repaint, scale);
+            10);
+        std::printf("%-10.2f %15.2f ms %19.2f ms\n", preview.Zoom(), repaint, drag);
+        preview.ZoomIn();
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

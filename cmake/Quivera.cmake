@@ -1,5 +1,12 @@
 # Project-wide helpers: warnings, sanitizers, tests and fuzz harnesses.
 
+if(QV_TSAN AND (QV_SANITIZE OR QV_FUZZ))
+  message(FATAL_ERROR "QV_TSAN builds alone: ThreadSanitizer does not combine with QV_SANITIZE or QV_FUZZ")
+endif()
+if(QV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
 if(QV_SANITIZE OR QV_FUZZ)
   set(qv_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${qv_sanitizer_flags})
@@ -23,22 +30,35 @@ function(qv_warnings target)
   endif()
 endfunction()
 
-# qv_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+# qv_test(NAME [THREADED] SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+# THREADED marks a program whose code runs threads: its tests carry the label "threads", and the
+# target threaded_tests builds every such program (the ThreadSanitizer build runs only those).
 function(qv_test name)
   if(NOT QV_BUILD_TESTS OR QV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  # Where a test leaves what people look at afterwards, such as screenshots.
+  target_compile_definitions(${name} PRIVATE QV_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output/${name}")
+  if(ARG_THREADED)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS threads)
+    if(NOT TARGET threaded_tests)
+      add_custom_target(threaded_tests)
+    endif()
+    add_dependencies(threaded_tests ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  endif()
 endfunction()
 
 # qv_fuzzer(NAME SOURCES ... [LIBS ...] [SEEDS dir]): a libFuzzer harness, run by CTest from its
-# kept corpus (the SEEDS folder in the source tree) for QV_FUZZ_RUNS executions or QV_FUZZ_SECONDS,
-# whichever comes first. Its log, what it finds and any crash stay in fuzz-runs/NAME of the build;
-# inputs that reach new code are merged back into the kept corpus.
+# kept corpus (corpus/NAME beside the calling CMakeLists.txt, or the SEEDS folder when one is
+# given) for QV_FUZZ_RUNS executions or QV_FUZZ_SECONDS,
+# whichever comes first. Its log, what it finds and any crash stay in fuzz-runs/NAME of the
+# build; inputs that reach new code are merged back into the kept corpus, to be committed.
 function(qv_fuzzer name)
   if(NOT QV_FUZZ)
     return()
@@ -48,10 +68,32 @@ function(qv_fuzzer name)
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  if(ARG_SEEDS)
+    set(corpus ${ARG_SEEDS})
+  endif()
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "The fuzz harness ${name} has no kept corpus in ${corpus}")
+  endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-fuzzer.sh $<TARGET_FILE:${name}> ${CMAKE_BINARY_DIR}/fuzz-runs/${name}
-            ${QV_FUZZ_SECONDS} ${QV_FUZZ_RUNS} ${ARG_SEEDS})
+            ${QV_FUZZ_SECONDS} ${QV_FUZZ_RUNS} ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+endfunction()
+
+# qv_module_contract(TARGET KIND): a shared library or plug-in that exports only its contract: the
+# version script cmake/exports/KIND.map (every template plug-in shares the kind "plugin") keeps
+# every other symbol local, the C++ library's template code too, and a test checks the module's
+# dynamic symbols against that script.
+function(qv_module_contract target kind)
+  set(script ${CMAKE_SOURCE_DIR}/cmake/exports/${kind}.map)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${script})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  if(QV_BUILD_TESTS AND NOT QV_FUZZ)
+    add_test(NAME ${target}_exports_only_its_contract
+      COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:${target}> -DCONTRACT=${script}
+              -P ${CMAKE_SOURCE_DIR}/cmake/check_exports.cmake)
+  endif()
 endfunction()
 
 # qv_bundled_themes(PLUGIN target FOLDER name THEMES theme...): theme folders beside the calling

@@ -9,3 +9,11 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
     return "print_stacktrace=1";
 }
+
+// Qt is not built with ThreadSanitizer: its mutexes wait on futexes the sanitizer does not see,
+// so what QMutex orders inside Qt (the image-format plug-in loader, the font database, shared
+// QImage data) looks unordered. Only reports with a frame inside Qt's own libraries are dropped.
+extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n";
+}

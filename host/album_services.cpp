@@ -2,34 +2,22 @@
 // They are called from plug-in code, so nothing thrown here may leave them.
 #include "album.h"
 #include "album_folder.h"
+#include "guarded.h"
 #include "paths.h"
-
-namespace {
-
-template <typename Result, typename Operation>
-Result Guarded(Result fallback, Operation operation) {
-    try {
-        return operation();
-    } catch (...) {
-        return fallback;
-    }
-}
-
-}  // namespace
 
 const AlbumImage* CQuiveraImpl::ImageAt(int index) const {
     return index >= 0 && index < static_cast<int>(Images.size()) ? &Images[static_cast<size_t>(index)] : nullptr;
 }
 
 IStream* CQuiveraImpl::OpenOutputStream(const qv_string& name) {
-    return Guarded<IStream*>(nullptr, [&]() -> IStream* {
+    return qv::Guarded<IStream*>(nullptr, [&]() -> IStream* {
         std::optional<std::string> path = qv::AlbumOutputPath(AlbumPath.view(), name.view());
         return path ? qv::OpenReadingStream(*path) : nullptr;
     });
 }
 
 IStream* CQuiveraImpl::CreateOutputStream(const qv_string& name) {
-    return Guarded<IStream*>(nullptr, [&]() -> IStream* {
+    return qv::Guarded<IStream*>(nullptr, [&]() -> IStream* {
         std::optional<std::string> path = qv::AlbumOutputPath(AlbumPath.view(), name.view());
         return path ? qv::CreateWritingStream(*path) : nullptr;
     });
@@ -40,7 +28,7 @@ bool CQuiveraImpl::ReleaseStream(IStream* stream) {
 }
 
 IStream* CQuiveraImpl::OpenAlbumImage(int index, qv_string* extension, qv_string* path) {
-    return Guarded<IStream*>(nullptr, [&]() -> IStream* {
+    return qv::Guarded<IStream*>(nullptr, [&]() -> IStream* {
         const AlbumImage* image = ImageAt(index);
         if (!image) return nullptr;
         if (path) *path = image->Path;
@@ -51,11 +39,11 @@ IStream* CQuiveraImpl::OpenAlbumImage(int index, qv_string* extension, qv_string
 }
 
 IStream* CQuiveraImpl::OpenFileStream(const qv_string& path, int) {
-    return Guarded<IStream*>(nullptr, [&] { return qv::OpenReadingStream(qv::NormaliseSeparators(path.view())); });
+    return qv::Guarded<IStream*>(nullptr, [&] { return qv::OpenReadingStream(qv::NormaliseSeparators(path.view())); });
 }
 
 qv_string* CQuiveraImpl::GetImagePath(int index) {
-    return Guarded<qv_string*>(nullptr, [&] {
+    return qv::Guarded<qv_string*>(nullptr, [&] {
         const AlbumImage* image = ImageAt(index);
         imagePath_ = image && qv::FileExists(image->Path.str()) ? image->Path : qv_string();
         return &imagePath_;
@@ -63,7 +51,7 @@ qv_string* CQuiveraImpl::GetImagePath(int index) {
 }
 
 int CQuiveraImpl::CopyImageTo(int index, qv_string name) {
-    return Guarded(QV_E_CREATE_FILE, [&] {
+    return qv::Guarded(QV_E_CREATE_FILE, [&] {
         const AlbumImage* image = ImageAt(index);
         std::optional<std::string> target = qv::AlbumOutputPath(AlbumPath.view(), name.view());
         return image && target ? qv::CopyFileReplacing(image->Path.str(), *target) : QV_E_CREATE_FILE;
@@ -71,14 +59,14 @@ int CQuiveraImpl::CopyImageTo(int index, qv_string name) {
 }
 
 int CQuiveraImpl::CopyFileTo(qv_string source, qv_string name) {
-    return Guarded(QV_E_CREATE_FILE, [&] {
+    return qv::Guarded(QV_E_CREATE_FILE, [&] {
         std::optional<std::string> target = qv::AlbumOutputPath(AlbumPath.view(), name.view());
         return target ? qv::CopyFileReplacing(qv::NormaliseSeparators(source.view()), *target) : QV_E_CREATE_FILE;
     });
 }
 
 qv_string* CQuiveraImpl::GetImageExtension(int index) {
-    return Guarded<qv_string*>(nullptr, [&] {
+    return qv::Guarded<qv_string*>(nullptr, [&] {
         const AlbumImage* image = ImageAt(index);
         imageExtension_ = qv::PictureExtension(image ? image->Path.view() : std::string_view()).c_str();
         return &imageExtension_;
@@ -86,7 +74,7 @@ qv_string* CQuiveraImpl::GetImageExtension(int index) {
 }
 
 qv_string* CQuiveraImpl::GetOutputPath(const qv_string& name) {
-    return Guarded<qv_string*>(nullptr, [&]() -> qv_string* {
+    return qv::Guarded<qv_string*>(nullptr, [&]() -> qv_string* {
         std::optional<std::string> path = qv::AlbumOutputPath(AlbumPath.view(), name.view());
         if (!path) return nullptr;
         outputPath_ = path->c_str();
@@ -96,7 +84,7 @@ qv_string* CQuiveraImpl::GetOutputPath(const qv_string& name) {
 
 int CQuiveraImpl::EnumImages(qv_vector<QVImageInfo>* images) {
     if (!images) return QV_OK;
-    return Guarded(QV_OK, [&] {
+    return qv::Guarded(QV_OK, [&] {
         // Room for all at once: grown a few at a time, a large album's list costs quadratic time.
         images->Reserve(images->size() + Images.size() + 1);
         for (size_t i = 0; i < Images.size(); ++i) {
@@ -109,7 +97,7 @@ int CQuiveraImpl::EnumImages(qv_vector<QVImageInfo>* images) {
 }
 
 const char* CQuiveraImpl::GetImageID(int index) {
-    return Guarded<const char*>("error_creating_id", [&] {
+    return qv::Guarded<const char*>("error_creating_id", [&] {
         if (index < 0) {
             imageId_ = "negative_image_id";
         } else {

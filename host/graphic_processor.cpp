@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 
 #include "text.h"
 
@@ -22,7 +23,16 @@ struct LastOperation {
 };
 thread_local LastOperation tLastOperation;
 
+enum Operation {
+    kLoad, kLoadThumbnail, kCreateImage, kOut, kResize, kResizeIfMore, kResizeKeepAsp, kGray, kSepia, kColorize,
+    kTextOut1, kTextOut, kRotate, kRotate90, kRotate180, kRotate270, kAutoLevels, kFlipVert, kFlipVer, kFlipHor,
+    kBorder, kResizeCanvas, kAddImage, kAddWatermark, kSetBgColor, kSetBgImage, kShine, kBlur, kSharpen,
+    kDropShadow, kHSBCG, kResizeFitTo, kRoundedBorder, kImageBorder, kAddTextWatermark,
+};
+constexpr int kOperationCount = kAddTextWatermark + 1;
+
 struct OperationRow {
+    Operation operation;
     const char* name;
     int count;
     QVParamType types[7];
@@ -31,50 +41,54 @@ struct OperationRow {
 constexpr QVParamType I = QV_INT, C = QV_COLOR, T = QV_STRING;
 
 // The operations in index order; Execute switches on these indices.
-constexpr OperationRow kOperations[CGProcessor::kUnknownOperation] = {
-    {"Load", 1, {T}},
-    {"LoadThumbnail", 3, {T, I, I}},
-    {"CreateImage", 4, {T, I, I, C}},
-    {"Out", 1, {T}},
-    {"Resize", 2, {I, I}},
-    {"ResizeIfMore", 2, {I, I}},
-    {"ResizeKeepAsp", 2, {I, I}},
-    {"Gray", 0, {}},
-    {"Sepia", 0, {}},
-    {"Colorize", 3, {C, C, C}},
-    {"TextOut1", 7, {T, T, I, I, I, I, C}},
-    {"TextOut", 7, {T, T, I, I, I, I, C}},
-    {"Rotate", 1, {I}},
-    {"Rotate90", 0, {}},
-    {"Rotate180", 0, {}},
-    {"Rotate270", 0, {}},
-    {"AutoLevels", 0, {}},
-    {"FlipVert", 0, {}},
-    {"FlipVer", 0, {}},
-    {"FlipHor", 0, {}},
-    {"Border", 3, {I, C, I}},
-    {"ResizeCanvas", 4, {I, I, I, C}},
-    {"AddImage", 6, {T, I, I, I, I, I}},
-    {"AddWatermark", 3, {T, I, I}},
-    {"SetBgColor", 1, {C}},
-    {"SetBgImage", 1, {T}},
-    {"Shine", 1, {I}},
-    {"Blur", 1, {I}},
-    {"Sharpen", 1, {I}},
-    {"DropShadow", 4, {I, I, I, C}},
-    {"HSBCG", 5, {I, I, I, I, I}},
-    {"ResizeFitTo", 4, {I, I, C, I}},
-    {"RoundedBorder", 3, {I, C, I}},
-    {"ImageBorder", 3, {T, I, I}},
-    {"AddTextWatermark", 6, {T, T, I, I, I, C}},
+constexpr OperationRow kOperations[] = {
+    {kLoad, "Load", 1, {T}},
+    {kLoadThumbnail, "LoadThumbnail", 3, {T, I, I}},
+    {kCreateImage, "CreateImage", 4, {T, I, I, C}},
+    {kOut, "Out", 1, {T}},
+    {kResize, "Resize", 2, {I, I}},
+    {kResizeIfMore, "ResizeIfMore", 2, {I, I}},
+    {kResizeKeepAsp, "ResizeKeepAsp", 2, {I, I}},
+    {kGray, "Gray", 0, {}},
+    {kSepia, "Sepia", 0, {}},
+    {kColorize, "Colorize", 3, {C, C, C}},
+    {kTextOut1, "TextOut1", 7, {T, T, I, I, I, I, C}},
+    {kTextOut, "TextOut", 7, {T, T, I, I, I, I, C}},
+    {kRotate, "Rotate", 1, {I}},
+    {kRotate90, "Rotate90", 0, {}},
+    {kRotate180, "Rotate180", 0, {}},
+    {kRotate270, "Rotate270", 0, {}},
+    {kAutoLevels, "AutoLevels", 0, {}},
+    {kFlipVert, "FlipVert", 0, {}},
+    {kFlipVer, "FlipVer", 0, {}},
+    {kFlipHor, "FlipHor", 0, {}},
+    {kBorder, "Border", 3, {I, C, I}},
+    {kResizeCanvas, "ResizeCanvas", 4, {I, I, I, C}},
+    {kAddImage, "AddImage", 6, {T, I, I, I, I, I}},
+    {kAddWatermark, "AddWatermark", 3, {T, I, I}},
+    {kSetBgColor, "SetBgColor", 1, {C}},
+    {kSetBgImage, "SetBgImage", 1, {T}},
+    {kShine, "Shine", 1, {I}},
+    {kBlur, "Blur", 1, {I}},
+    {kSharpen, "Sharpen", 1, {I}},
+    {kDropShadow, "DropShadow", 4, {I, I, I, C}},
+    {kHSBCG, "HSBCG", 5, {I, I, I, I, I}},
+    {kResizeFitTo, "ResizeFitTo", 4, {I, I, C, I}},
+    {kRoundedBorder, "RoundedBorder", 3, {I, C, I}},
+    {kImageBorder, "ImageBorder", 3, {T, I, I}},
+    {kAddTextWatermark, "AddTextWatermark", 6, {T, T, I, I, I, C}},
 };
 
-enum Operation {
-    kLoad, kLoadThumbnail, kCreateImage, kOut, kResize, kResizeIfMore, kResizeKeepAsp, kGray, kSepia, kColorize,
-    kTextOut1, kTextOut, kRotate, kRotate90, kRotate180, kRotate270, kAutoLevels, kFlipVert, kFlipVer, kFlipHor,
-    kBorder, kResizeCanvas, kAddImage, kAddWatermark, kSetBgColor, kSetBgImage, kShine, kBlur, kSharpen,
-    kDropShadow, kHSBCG, kResizeFitTo, kRoundedBorder, kImageBorder, kAddTextWatermark,
-};
+// Every row sits at the index of its operation, and every operation has its row.
+constexpr bool RowsInOperationOrder() {
+    for (int i = 0; i < kOperationCount; ++i)
+        if (kOperations[i].operation != i) return false;
+    return true;
+}
+static_assert(std::size(kOperations) == kOperationCount && RowsInOperationOrder());
+static_assert(kOperationCount == CGProcessor::kUnknownOperation);
+
+
 
 int FindOperation(const qv_string& name) {
     for (int i = 0; i < CGProcessor::kUnknownOperation; ++i)
@@ -96,9 +110,6 @@ private:
     const OpInfo& op_;
     int count_;
 };
-
-constexpr uint8_t kGradientStops[3] = {0, 127, 255};
-constexpr int kSepiaColours[3] = {0x16120E, 0x9F8360, 0xF7F5F3};
 
 HRESULT Result(bool succeeded) { return succeeded ? S_OK : E_FAIL; }
 
@@ -256,11 +267,11 @@ HRESULT CGProcessor::Run(int index, const OpInfo& op, IPlainImage* image, QVImag
     case kResizeKeepAsp:
         return Result(n >= 2 && a.InRange(0) && a.InRange(1) && image->ResizeKeepAspect(a.Number(0), a.Number(1), 1));
     case kGray: return Result(image->Grayscale());
-    case kSepia: return Result(image->Colorize(kGradientStops, kSepiaColours, 3));
+    case kSepia: return Result(image->Colorize(kThreeColourStops, kSepiaColours, 3));
     case kColorize: {
         if (n < 3) return E_FAIL;
         const int colours[3] = {a.Number(0), a.Number(1), a.Number(2)};
-        return Result(image->Colorize(kGradientStops, colours, 3));
+        return Result(image->Colorize(kThreeColourStops, colours, 3));
     }
     case kTextOut1:
     case kTextOut: {

@@ -15,11 +15,6 @@ namespace qv {
 
 namespace {
 
-struct ImageRelease {
-    void operator()(IPlainImage* image) const { image->Release(); }
-};
-using ImageRef = std::unique_ptr<IPlainImage, ImageRelease>;
-
 // The picture and its side file read by the image library; null when it cannot be read.
 ImageRef LoadPlainImage(const std::string& path) {
     StreamRef picture(OpenFileStream(path, FileMode::Read));
@@ -27,7 +22,8 @@ ImageRef LoadPlainImage(const std::string& path) {
     StreamRef side(OpenFileStream(SideFilePath(path), FileMode::Read));
     ImageRef image(CreatePlainImage());
     std::string type = FileExtension(path);
-    if (!image->Load(picture.get(), side.get(), type.c_str()) || image->GetWidth() <= 0 || image->GetHeight() <= 0)
+    if (!image || !image->Load(picture.get(), side.get(), type.c_str()) || image->GetWidth() <= 0 ||
+        image->GetHeight() <= 0)
         return nullptr;
     return image;
 }

@@ -19,6 +19,7 @@ packages=(
   # test peers and fixtures
   python3 python3-pyftpdlib python3-aiosmtpd
   imagemagick libimage-exiftool-perl libvips-tools
+  chromium
   xvfb xauth
   locales
 )

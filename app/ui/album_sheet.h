@@ -50,8 +50,8 @@ public:
 
     explicit CFinalPage(wizard::CWizardSession& session, QWidget* parent = nullptr);
 
-    // Publishing shows the publish dialog for the album's folder; without one the button is
-    // disabled.
+    // Publishing shows the publish dialog for the album's folder; the button is disabled until
+    // the program gives the page one.
     void SetPublisher(std::function<void(const std::string& folder)> publisher);
 
     void Layout() override;

@@ -7,6 +7,7 @@
 
 #include "module.h"
 #include "paths.h"
+#include "publish_dialog.h"
 #include "settings.h"
 #include "skin.h"
 #include "startup.h"
@@ -63,6 +64,8 @@ CAlbumSheet& CQVApp::BuildSheet(const std::vector<std::string>& arguments) {
     sheet_ = std::make_unique<CAlbumSheet>(session_, wizard::ProjectToOpen(arguments));
     sheet_->setWindowIcon(QIcon(QString::fromStdString(JoinPath(ProgramFolder(), "graphics/quivera.png"))));
     prompt_.SetParent(sheet_.get());
+    sheet_->finalPage().SetPublisher(
+        [this](const std::string& folder) { publish::RunPublishDialog(folder, sheet_.get()); });
     progress_ = std::make_unique<CProgressDlg>(sheet_.get());
     album_.SetProgressDisplay(progress_.get());
     session_.SetCancelCallback([this] { progress_->OnCancel(); });

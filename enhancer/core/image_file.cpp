@@ -28,9 +28,15 @@ void QuietExiv2() {
 bool ReadBytes(const std::string& path, std::string* bytes) {
     bytes->clear();
     StreamRef stream(OpenFileStream(path, FileMode::Read));
-    std::vector<uint8_t> data;
-    if (!stream || !ReadAll(stream.get(), data)) return false;
-    bytes->assign(data.begin(), data.end());
+    uint64_t size = 0;
+    if (!stream || Failed(stream->GetSize(&size)) || size > static_cast<uint64_t>(bytes->max_size())) return false;
+    bytes->resize(static_cast<size_t>(size));
+    size_t read = 0;
+    while (read < bytes->size()) {
+        size_t count = 0;
+        if (Failed(stream->Read(bytes->data() + read, bytes->size() - read, &count)) || count == 0) return false;
+        read += count;
+    }
     return true;
 }
 

@@ -14,6 +14,12 @@ struct Bgr {
 };
 constexpr Bgr kWhite{255, 255, 255};
 
+// Large pixel buffers go back to a small pool for the next picture (see dib.cpp).
+struct PixelRelease {
+    size_t capacity = 0;  // 0: from the heap
+    void operator()(uint8_t* pixels) const;
+};
+
 class Dib {
 public:
     Dib() = default;
@@ -42,7 +48,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<uint8_t[]> pixels_;
+    std::unique_ptr<uint8_t[], PixelRelease> pixels_;
 };
 
 // Larger pictures are refused rather than allocated.

@@ -27,6 +27,17 @@ Dib DibFromRgba(const uint8_t* rgba, int width, int height, size_t bytesPerLine,
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = rgba + static_cast<size_t>(y) * bytesPerLine;
         uint8_t* out = dib.Row(height - 1 - y);
+        uint8_t opacity = 255;
+        for (int x = 0; x < width; ++x) opacity &= in[x * 4 + 3];
+        if (!levels && opacity == 255) {
+            // Photographs: opaque and without levels, a plain reordering.
+            for (int x = 0; x < width; ++x, in += 4, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+            continue;
+        }
         for (int x = 0; x < width; ++x, in += 4, out += 3) {
             uint8_t b = in[2], g = in[1], r = in[0];
             if (levels) {

@@ -146,7 +146,21 @@ bool PermutePixels(const Dib& source, const Permutation& p, Dib& out, const Prog
     const ptrdiff_t stride = source.stride();
     const ptrdiff_t stepT = dxT * 3 + dyT * stride, stepL = dxL * 3 + dyL * stride;
     const uint8_t* origin = source.Row(y0) + x0 * 3;
-    constexpr int kTile = 64;
+    if (dyT == 0) {
+        // Each output row is one source row, as it is or mirrored.
+        for (int l = 0; l < height; ++l) {
+            uint8_t* o = out.Row(l);
+            const uint8_t* s = origin + l * stepL;
+            if (dxT == 1) {
+                memcpy(o, s, static_cast<size_t>(width) * 3);
+            } else {
+                for (int t = 0; t < width; ++t, o += 3, s -= 3) memcpy(o, s, 3);
+            }
+            if (!RowDone(progress, l, height)) return false;
+        }
+        return true;
+    }
+    constexpr int kTile = 32;
     for (int top = 0; top < height; top += kTile) {
         const int bottom = std::min(top + kTile, height);
         for (int left = 0; left < width; left += kTile) {
@@ -154,11 +168,7 @@ bool PermutePixels(const Dib& source, const Permutation& p, Dib& out, const Prog
             for (int l = top; l < bottom; ++l) {
                 uint8_t* o = out.Row(l) + left * 3;
                 const uint8_t* s = origin + l * stepL + left * stepT;
-                for (int t = left; t < right; ++t, o += 3, s += stepT) {
-                    o[0] = s[0];
-                    o[1] = s[1];
-                    o[2] = s[2];
-                }
+                for (int t = left; t < right; ++t, o += 3, s += stepT) memcpy(o, s, 3);
             }
         }
         if (!RowDone(progress, bottom - 1, height)) return false;

@@ -147,6 +147,7 @@ void MainFrame::BuildToolBar() {
     button("zoomOut", Tool::ZoomOut, QStringLiteral("Zoom out"));
     toolbar_->addSeparator();
     auto* rotate = new QToolButton(toolbar_);
+    rotateButton_ = rotate;
     rotate->setObjectName(QStringLiteral("rotate"));
     rotate->setIcon(ToolIcon(Tool::Rotate));
     rotate->setToolTip(QStringLiteral("Rotate"));
@@ -217,7 +218,7 @@ void MainFrame::About() {
 
 void MainFrame::DocumentUpdated(UpdateHint hint) {
     if (hint == UpdateHint::SameSize) {
-        preview_->Repaint(true);
+        preview_->PictureChanged();
     } else {
         preview_->InitPreview(document_.HasPicture() ? &document_.Picture() : nullptr, nullptr, nullptr, true);
     }
@@ -230,7 +231,7 @@ void MainFrame::StateChanged() {
     const bool picture = document_.HasPicture();
     for (QAction* action : pictureActions_) action->setEnabled(picture);
     if (QAction* zoomOut = Action(QStringLiteral("zoomOut"))) zoomOut->setEnabled(picture && preview_->CanZoomOut());
-    if (auto* rotate = findChild<QToolButton*>(QStringLiteral("rotate"))) rotate->setEnabled(picture);
+    if (rotateButton_) rotateButton_->setEnabled(picture);
     QAction* undo = Action(QStringLiteral("undo"));
     undo->setText(MenuText(document_.UndoMenuText()));
     undo->setToolTip(undo->text());

@@ -61,6 +61,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* rotateMenu_ = nullptr;
+    QToolButton* rotateButton_ = nullptr;
     std::vector<QAction*> pictureActions_;
     bool batchMode_ = false;
     bool busy_ = false;

@@ -11,6 +11,7 @@
 #include "dlg_toolbar.h"
 #include "icons.h"
 #include "stretch.h"
+#include "transform.h"
 
 namespace lumivo {
 
@@ -23,6 +24,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        if (owner_->cache_.isNull()) {
+            painter.fillRect(rect(), palette().color(QPalette::Window));
+            return;
+        }
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawImage(1, 1, owner_->cache_);
@@ -74,6 +79,8 @@ void PreviewCtrl::InitPreview(const Dib* pixels, Dib* output, COperation* operat
     operation_ = operation;
     output_ = output;
     pixels_ = pixels;
+    halved_.clear();
+    firstView_ = true;
     offset_ = QPointF();
     dragging_ = false;
     Layout();
@@ -161,14 +168,44 @@ void PreviewCtrl::Render() {
     offset_.setY(std::clamp(offset_.y(), 0.0, (pixels_->height() - visibleHeight) * zoom_));
     visible_ = Region{static_cast<int>(offset_.x() / zoom_), static_cast<int>(offset_.y() / zoom_), std::max(visibleWidth, 1),
                       std::max(visibleHeight, 1)};
-    const Dib* source = pixels_;
+    if (cache_.size() != inside) cache_ = QImage(inside, QImage::Format_RGB32);
+    auto* screen = reinterpret_cast<uint32_t*>(cache_.bits());
+    const auto screenStride = static_cast<size_t>(cache_.bytesPerLine() / 4);
     if (operation_ && output_) {
         operation_->Apply(*pixels_, *output_, visible_);
-        source = output_;
+        StretchToScreen(*output_, visible_, screen, screenStride, cache_.width(), cache_.height());
+        return;
     }
-    if (cache_.size() != inside) cache_ = QImage(inside, QImage::Format_RGB32);
-    StretchToScreen(*source, visible_, reinterpret_cast<uint32_t*>(cache_.bits()), static_cast<size_t>(cache_.bytesPerLine() / 4),
-                    cache_.width(), cache_.height());
+    double scale = 1;
+    const Dib& source = SourceFor(zoom_, &scale);
+    const int left = static_cast<int>(visible_.x * scale), top = static_cast<int>(visible_.y * scale);
+    const Region region{left, top, std::max(static_cast<int>(std::ceil((visible_.x + visible_.width) * scale)) - left, 1),
+                        std::max(static_cast<int>(std::ceil((visible_.y + visible_.height) * scale)) - top, 1)};
+    StretchToScreen(source, region, screen, screenStride, cache_.width(), cache_.height());
+}
+
+const Dib& PreviewCtrl::SourceFor(double zoom, double* scale) {
+    *scale = 1;
+    const bool first = firstView_;
+    firstView_ = false;
+    const Dib* source = pixels_;
+    // Each halving is still a reduction of at least two for this zoom.
+    for (size_t level = 0; zoom * 2 <= *scale; ++level) {
+        if (level == halved_.size()) {
+            Dib half;
+            if (first || !TransformDib(*source, Matrix2x2{0.5, 0, 0, 0.5}, &half)) break;
+            halved_.push_back(std::move(half));
+        }
+        source = &halved_[level];
+        *scale = static_cast<double>(source->width()) / pixels_->width();
+    }
+    return *source;
+}
+
+void PreviewCtrl::PictureChanged() {
+    halved_.clear();
+    firstView_ = true;
+    Repaint(true);
 }
 
 void PreviewCtrl::Repaint(bool full) {

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 #include "dib.h"
 #include "operation.h"
 
@@ -29,9 +31,11 @@ public:
     // the same size, not owned), for the visible part. fit: start at the zoom that fits.
     void InitPreview(const Dib* pixels, Dib* output, COperation* operation, bool fit);
 
-    // full: scale the visible part again (after the picture or the operation changed); else redraw
-    // the cache and the overlay.
+    // full: scale the visible part again (after the operation changed); else redraw the cache and
+    // the overlay.
     void Repaint(bool full);
+    // The pixels changed (their size did not): forget the halved copies and scale again.
+    void PictureChanged();
 
     void ZoomIn();
     void ZoomOut();
@@ -62,6 +66,10 @@ private:
     void Layout();
     void ApplyZoom(double ratio);
     void Render();
+    // The picture or a halved copy of it (made when first needed, except for the first view, which
+    // is scaled from the picture at once) from which a zoom is scaled; *scale is its size against
+    // the picture's.
+    const Dib& SourceFor(double zoom, double* scale);
     void UpdateButtons();
 
     const Dib* pixels_ = nullptr;
@@ -81,6 +89,8 @@ private:
     double zoom_ = 1;
     QPointF offset_;
     Region visible_;
+    std::vector<Dib> halved_;  // the picture halved once, twice, ...
+    bool firstView_ = true;
 };
 
 }  // namespace lumivo

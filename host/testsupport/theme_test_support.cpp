@@ -69,7 +69,7 @@ std::vector<std::string> Links(const std::string& page) {
     return links;
 }
 
-std::map<std::string, std::string> WalkAlbumPages(const std::string& folder) {
+std::map<std::string, std::string> WalkAlbumPages(const std::string& folder, const PageReader& read) {
     std::map<std::string, std::string> reached;
     std::vector<std::string> pending{"index.html"};
     std::set<std::string> linked{"index.html"};
@@ -82,7 +82,7 @@ std::map<std::string, std::string> WalkAlbumPages(const std::string& folder) {
             ADD_FAILURE() << "no page " << page;
             continue;
         }
-        const std::string& text = reached[page] = ReadFile(path);
+        const std::string& text = reached[page] = read(path);
         const std::string pageFolder = qv::ParentFolder(page);
         for (const std::string& link : Links(text)) {
             const std::string target = pageFolder.empty() ? link : qv::JoinPath(pageFolder, link);

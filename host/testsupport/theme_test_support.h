@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "album.h"
+#include "test_support.h"
 
 namespace qvtest {
 
@@ -36,9 +38,12 @@ void AddPhotos(CQuiveraImpl& album, const std::string& folder, const std::vector
 // What a page links to: href and src attributes, and the style sheets it imports.
 std::vector<std::string> Links(const std::string& page);
 
+// How a walk reads a page: the file's text, or the document a browser made of it.
+using PageReader = std::function<std::string(const std::string& path)>;
+
 // Walks the album in folder from index.html through every page linked: fails for each missing
-// page, link to a missing file and file that no page uses. The text of every page reached, by
-// its path in the album.
-std::map<std::string, std::string> WalkAlbumPages(const std::string& folder);
+// page, link to a missing file and file that no page uses. The text of every page reached (as
+// read gives it), by its path in the album.
+std::map<std::string, std::string> WalkAlbumPages(const std::string& folder, const PageReader& read = ReadFile);
 
 }  // namespace qvtest

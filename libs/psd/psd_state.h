@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "stratum.h"
+
 enum class PsdCompression { Raw = 0, PackBits = 1 };
 
 // How the colour channels become a picture.
@@ -19,17 +21,12 @@ enum class PsdKind {
     Lab = 4,
 };
 
-struct PsdState {
+struct PsdState : PsdPicture {
     PsdCompression compression = PsdCompression::Raw;
-    int channels = 0;        // in the file
     int shownChannels = 0;   // channels 0 to shownChannels - 1 make the picture; the rest are skipped
-    int colourMode = 0;      // as in the file
     // PackBits: where each channel row's data begins, in file order, and where the last one ends.
     std::vector<uint64_t> rowTable;
     uint64_t pixelDataPosition = 0;  // raw: the first sample
-    int width = 0;
-    int height = 0;
-    int depth = 0;           // bits per sample
     QList<QRgb> palette;     // bitmap and indexed modes
     PsdKind kind = PsdKind::Palette;
     bool alpha = false;      // RGB and Lab: the fourth channel is kept as alpha

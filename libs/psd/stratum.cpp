@@ -22,7 +22,7 @@ bool OpenSrcPSD(PsdSource* source) {
 bool ReadSrcPSD(PsdSource* source) {
     try {
         if (!source || !source->stream || !source->state || source->bitmap) return false;
-        QImage picture = ReadPsdPicture(source->stream, *source->state);
+        QImage picture = ReadPsdPicture(source->stream, *static_cast<const PsdState*>(source->state));
         if (picture.isNull()) return false;
         source->bitmap = new QImage(std::move(picture));
         return true;
@@ -35,7 +35,7 @@ bool CloseSrcPSD(PsdSource* source) {
     if (!source) return true;
     delete source->bitmap;
     source->bitmap = nullptr;
-    delete source->state;
+    delete static_cast<PsdState*>(source->state);
     source->state = nullptr;
     return true;
 }

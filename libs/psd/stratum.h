@@ -28,13 +28,22 @@
 
 class IStream;
 class QImage;
-struct PsdState;
+
+// What OpenSrcPSD learns of the picture before any pixel is read, for callers that measure a
+// picture without reading it. The library's own state extends it.
+struct PsdPicture {
+    int width = 0;       // 1 to 30000
+    int height = 0;
+    int depth = 0;       // bits per sample
+    int colourMode = 0;  // as in the file
+    int channels = 0;    // in the file
+};
 
 // Owned by the caller, who zero-fills it and sets the stream.
 struct PsdSource {
-    IStream* stream;   // the caller's, positioned at the start of the file; never released here
-    PsdState* state;   // set by OpenSrcPSD, freed and cleared by CloseSrcPSD
-    QImage* bitmap;    // set by ReadSrcPSD, deleted and cleared by CloseSrcPSD
+    IStream* stream;    // the caller's, positioned at the start of the file; never released here
+    PsdPicture* state;  // set by OpenSrcPSD, freed and cleared by CloseSrcPSD
+    QImage* bitmap;     // set by ReadSrcPSD, deleted and cleared by CloseSrcPSD
 };
 
 extern "C" {

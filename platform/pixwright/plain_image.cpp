@@ -7,6 +7,7 @@
 #include <new>
 
 #include "codecs.h"
+#include "guarded.h"
 #include "paths.h"
 #include "text_draw.h"
 
@@ -27,16 +28,6 @@ void CountNewImage() {
 constexpr int kMaxBorder = 1000;
 constexpr int kMaxCanvasSide = 32767;
 constexpr int64_t kMaxStreamBytes = 1024LL * 1024 * 1024;
-
-// Exceptions never leave the library: a failure inside an operation fails that operation.
-template <typename F>
-auto Guarded(F&& body, decltype(body()) failed) noexcept -> decltype(body()) {
-    try {
-        return body();
-    } catch (...) {
-        return failed;
-    }
-}
 
 bool ReadStream(IStream* stream, QByteArray* bytes) {
     uint64_t position = 0, size = 0;
@@ -223,11 +214,11 @@ void PlainImage::FinishDecodeReservations() {
 }
 
 int64_t PlainImage::DecodeBytes() {
-    return Guarded([&] { return pending_ ? pending_->DecodeBytes() : int64_t{0}; }, int64_t{0});
+    return qv::Guarded(int64_t{0}, [&] { return pending_ ? pending_->DecodeBytes() : int64_t{0}; });
 }
 
 void PlainImage::ReserveDecodeSize(int w, int h, int cut) {
-    Guarded([&] {
+    qv::Guarded(false, [&] {
         if (!pending_) return false;
         if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) {
             pending_->Reserve(DecodeNeed::WholePicture());
@@ -236,23 +227,23 @@ void PlainImage::ReserveDecodeSize(int w, int h, int cut) {
         const PlainSize size = cut ? CoverSize(pending_->ShownSize(), w, h) : FitSize(pending_->ShownSize(), w, h);
         pending_->Reserve({size.Width, size.Height, false});
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::CreateFilled(int w, int h, int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         Clear();
         return Replace(FilledBitmap(w, h, ColourToRgba(colour)));
-    }, false);
+    });
 }
 
 bool PlainImage::CreateBlank(int w, int h) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         Clear();
         return Replace(FilledBitmap(w, h, kTransparent));
-    }, false);
+    });
 }
 
 PlainSize PlainImage::GetSize() {
@@ -268,7 +259,7 @@ void PlainImage::SetInterpolationMode(int mode) { filter_ = FilterForMode(mode);
 void PlainImage::SetJpegQuality(int quality) { jpegQuality_ = std::clamp(quality, 0, 100); }
 
 bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         const PlainSize target = keepAspect ? FitSize(GetSize(), w, h) : PlainSize{w, h};
         const int tw = target.Width, th = target.Height;
@@ -276,11 +267,11 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
         if (!source) return false;
         if (source->width() == tw && source->height() == th) return true;
         return Replace(Resample(*source, tw, th, filter_));
-    }, false);
+    });
 }
 
 bool PlainImage::ResizeCut(int w, int h) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         const PlainSize shown = GetSize();
         const PlainSize cover = CoverSize(shown, w, h);
@@ -300,18 +291,18 @@ bool PlainImage::ResizeCut(int w, int h) {
             return whole || Replace(source->copy(static_cast<int>(part.X), static_cast<int>(part.Y), w, h));
         }
         return Replace(Resample(*source, part, w, h, filter_));
-    }, false);
+    });
 }
 
 bool PlainImage::Turn(int orientation) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         return source && Replace(Reorient(*source, orientation));
-    }, false);
+    });
 }
 
 bool PlainImage::Rotate(double radians) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!HasPicture() || !std::isfinite(radians)) return false;
         const double quarters = radians / (M_PI / 2);
         const double nearest = std::round(quarters);
@@ -324,7 +315,7 @@ bool PlainImage::Rotate(double radians) {
         if (!source || !Replace(RotateAny(*source, radians, filter_))) return false;
         FillUncovered();
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::FlipVertical() { return Turn(4); }
@@ -334,7 +325,7 @@ bool PlainImage::Rotate180() { return Turn(3); }
 bool PlainImage::Rotate270() { return Turn(8); }
 
 bool PlainImage::Border(int width, int colour, int inside) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         if (!source || width < 1 || width > kMaxBorder) return false;
         if (inside) {
@@ -342,26 +333,26 @@ bool PlainImage::Border(int width, int colour, int inside) {
             return true;
         }
         return Replace(GrowCanvas(*source, 2 * width, 2 * width, 4, ColourToRgba(colour)));
-    }, false);
+    });
 }
 
 bool PlainImage::RoundedBorder(int width, int colour, int radius) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         if (!source || width < 1 || width > kMaxBorder) return false;
         if (!Replace(RoundedFrame(*source, width, ColourToRgba(colour), std::max(radius, 0)))) return false;
         FillUncovered();
         return true;
-    }, false);
+    });
 }
 
 template <typename F>
 bool PlainImage::Change(F&& change) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!Pixels()) return false;
         change(pixels_);
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::Draw(const QImage& overlay, int x, int y, int transparency, bool useAlpha) {
@@ -371,7 +362,7 @@ bool PlainImage::Draw(const QImage& overlay, int x, int y, int transparency, boo
 }
 
 bool PlainImage::AddImage(const char* path, int x, int y, int position, int useAlpha, int transparency) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* target = Pixels();
         if (!target) return false;
         const QImage overlay = LoadPictureFile(path);
@@ -379,11 +370,11 @@ bool PlainImage::AddImage(const char* path, int x, int y, int position, int useA
         const int left = AnchorOffset(target->width(), overlay.width(), position, false) + Inwards(position, x, false);
         const int top = AnchorOffset(target->height(), overlay.height(), position, true) + Inwards(position, y, true);
         return Draw(overlay, left, top, transparency, useAlpha != 0);
-    }, false);
+    });
 }
 
 bool PlainImage::AddWatermark(const char* path, int position, int transparency) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* target = Pixels();
         if (!target) return false;
         QImage overlay = LoadPictureFile(path);
@@ -397,29 +388,29 @@ bool PlainImage::AddWatermark(const char* path, int position, int transparency) 
         const int left = AnchorOffset(target->width(), overlay.width(), position, false);
         const int top = AnchorOffset(target->height(), overlay.height(), position, true);
         return Draw(overlay, left, top, transparency, true);
-    }, false);
+    });
 }
 
 bool PlainImage::ResizeCanvas(int dw, int dh, int position, int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         return source && Replace(GrowCanvas(*source, dw, dh, position, ColourToRgba(colour)));
-    }, false);
+    });
 }
 
 bool PlainImage::SetBgColor(int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         hasBackground_ = true;
         backgroundColour_ = ColourToRgba(colour);
         backgroundTile_ = QImage();
         if (!Pixels()) return false;
         FillUncovered();
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::SetBgImage(const char* path) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         QImage tile = LoadPictureFile(path);
         if (tile.isNull()) return false;
         hasBackground_ = true;
@@ -427,7 +418,7 @@ bool PlainImage::SetBgImage(const char* path) {
         if (!Pixels()) return false;
         FillUncovered();
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::HSBCG(int hue, int saturation, int brightness, int contrast, int gamma) {
@@ -435,7 +426,7 @@ bool PlainImage::HSBCG(int hue, int saturation, int brightness, int contrast, in
 }
 
 bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoint* at, int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!text || !at || !FontsAvailable() || !Pixels()) return false;
         const QString line = QString::fromUtf8(text);
         const QSize size = MeasureText(font, line);
@@ -444,11 +435,11 @@ bool PlainImage::TextOut(const PlainFont& font, const char* text, const PlainPoi
         const QPoint topLeft(at->X - size.width() * column / 2, at->Y - size.height() * row / 2);
         DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), 255);
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int transparency, int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!text || !FontsAvailable() || !Pixels()) return false;
         const QString line = QString::fromUtf8(text);
         const QSize size = MeasureText(font, line);
@@ -458,7 +449,7 @@ bool PlainImage::AddTextWatermark(const char* text, const PlainFont& font, int t
                              margin + AnchorOffset(areaH, size.height(), font.Alignment, true));
         DrawTextBlock(pixels_, font, line, QRect(topLeft, size), ColourToRgba(colour), Opacity(transparency));
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::Grayscale() {
@@ -466,7 +457,7 @@ bool PlainImage::Grayscale() {
 }
 
 bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!stops || !colours || count < 1 || count > 256 || !Pixels()) return false;
         Rgba gradient[256];
         for (int i = 0; i < count; ++i) {
@@ -475,7 +466,7 @@ bool PlainImage::Colorize(const uint8_t* stops, const int* colours, int count) {
         }
         pixwright::Colorize(pixels_, stops, gradient, count);
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::Load(IStream* image, IStream* exif, const char* type) { return Open(image, exif, type, false); }
@@ -483,7 +474,7 @@ bool PlainImage::Load(IStream* image, IStream* exif, const char* type) { return 
 bool PlainImage::LoadMetadata(IStream* image, IStream* exif, const char* type) { return Open(image, exif, type, true); }
 
 bool PlainImage::Open(IStream* image, IStream* exif, const char* type, bool metadataOnly) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         Clear();
         if (!image) return false;
         QByteArray bytes;
@@ -504,21 +495,21 @@ bool PlainImage::Open(IStream* image, IStream* exif, const char* type, bool meta
         pending_ = std::make_shared<PendingPicture>(std::move(encoded), orientation, std::move(levels));
         exif_ = std::move(tags);
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::LoadFromBuffer(IStream* image, IStream* exif, const char* type, const int* size) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         if (!Load(image, exif, type)) return false;
         if (!size || size[0] < 1 || size[1] < 1) return true;
         const PlainSize current = GetSize();
         if (current.Width <= size[0] && current.Height <= size[1]) return true;
         return ResizeKeepAspect(size[0], size[1], 1);
-    }, false);
+    });
 }
 
 bool PlainImage::Save(IStream* output, const char* type) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const PictureFormat* format = FormatForType(type ? type : "");
         if (!output || !format) return false;
         const QImage* source = Pixels();
@@ -531,7 +522,7 @@ bool PlainImage::Save(IStream* output, const char* type) {
         QByteArray encoded;
         if (!format->encode(picture, jpegQuality_, &encoded)) return false;
         return Succeeded(output->Write(encoded.constData(), static_cast<size_t>(encoded.size()), nullptr));
-    }, false);
+    });
 }
 
 bool PlainImage::Shine(int strength) {
@@ -551,16 +542,16 @@ bool PlainImage::AutoLevels() {
 }
 
 bool PlainImage::DropShadow(int dx, int dy, int radius, int colour) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         if (!source || !Replace(pixwright::DropShadow(*source, dx, dy, radius, ColourToRgba(colour)))) return false;
         FillUncovered();
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::BitBlit(IPlainImage* other, const PlainPoint* at, double opacity) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         auto* source = dynamic_cast<PlainImage*>(other);
         if (!source || !at || !std::isfinite(opacity) || !Pixels()) return false;
         const QImage* overlay = source->Pixels();
@@ -568,11 +559,11 @@ bool PlainImage::BitBlit(IPlainImage* other, const PlainPoint* at, double opacit
         const QImage copy = source == this ? overlay->copy() : *overlay;
         BlendOver(pixels_, copy, at->X, at->Y, static_cast<int>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)), true);
         return true;
-    }, false);
+    });
 }
 
 bool PlainImage::ImageBorder(const char* path, int width, int height) {
-    return Guarded([&] {
+    return qv::Guarded(false, [&] {
         const QImage* source = Pixels();
         if (!source || width < 1 || height < 1 || width > kMaxBorder || height > kMaxBorder) return false;
         const QImage frame = LoadPictureFile(path);
@@ -581,11 +572,11 @@ bool PlainImage::ImageBorder(const char* path, int width, int height) {
         if (canvas.isNull()) return false;
         BlendOver(canvas, *source, width, height, 255, true);
         return Replace(std::move(canvas));
-    }, false);
+    });
 }
 
 const char* PlainImage::GetExifTag(int tag) {
-    tagText_ = Guarded([&] { return exif_ ? exif_->Text(tag) : std::string(); }, std::string());
+    tagText_ = qv::Guarded(std::string(), [&] { return exif_ ? exif_->Text(tag) : std::string(); });
     return tagText_.c_str();
 }
 

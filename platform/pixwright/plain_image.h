@@ -38,9 +38,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "export.h"
 #include "stream.h"
+
+// The stops of a three-colour Colorize (dark, middle, light), and the colours of the sepia look.
+inline constexpr uint8_t kThreeColourStops[3] = {0, 127, 255};
+inline constexpr int kSepiaColours[3] = {0x16120E, 0x9F8360, 0xF7F5F3};
 
 struct PlainSize {
     int Width = 0;
@@ -172,6 +177,13 @@ protected:
 };
 
 extern "C" {
-// A new empty image with one reference (never null).
+// A new empty image with one reference; null only when memory runs out, which every caller checks.
 QV_EXPORT IPlainImage* CreatePlainImage();
 }
+
+// Owns one reference to an image and drops it when it goes (empty for null), as StreamRef does for
+// streams.
+struct PlainImageRelease {
+    void operator()(IPlainImage* image) const { image->Release(); }
+};
+using ImageRef = std::unique_ptr<IPlainImage, PlainImageRelease>;

@@ -4,7 +4,6 @@
 
 #include "bitmap.h"
 #include "codecs.h"
-#include "psd_state.h"
 #include "stratum.h"
 #include "stream.h"
 
@@ -63,7 +62,7 @@ public:
     PsdReader(const PsdReader&) = delete;
     PsdReader& operator=(const PsdReader&) = delete;
 
-    const PsdState* State() const { return open_ ? source_.state : nullptr; }
+    const PsdPicture* Picture() const { return open_ ? source_.state : nullptr; }
     QImage Read() {
         if (!open_ || !ReadSrcPSD(&source_) || !source_.bitmap) return QImage();
         return source_.bitmap->convertToFormat(QImage::Format_RGBA8888);
@@ -79,10 +78,10 @@ private:
 
 bool MeasurePsd(EncodedPicture& picture) {
     PsdReader reader(picture.bytes);
-    const PsdState* state = reader.State();
-    if (!state) return false;
-    picture.width = state->width;
-    picture.height = state->height;
+    const PsdPicture* measured = reader.Picture();
+    if (!measured) return false;
+    picture.width = measured->width;
+    picture.height = measured->height;
     return true;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "album_output.h"
+#include "byte_order.h"
 #include "file_object.h"
 #include "file_tools.h"
 #include "font_block.h"
@@ -20,9 +22,6 @@ namespace {
 
 constexpr char kClassPrefix[] = "Image::";
 constexpr double kDegreesToRadians = 3.1415926535 / 180.0;
-// The sepia gradient, already in the image library's 0x00RRGGBB.
-constexpr int kSepiaColours[3] = {0x16120E, 0x9F8360, 0xF7F5F3};
-constexpr uint8_t kGradientStops[3] = {0, 127, 255};
 
 // The collector sees a picture only as a small object, so a script that drops one picture after
 // another would keep them all alive until the collector happens to run. When this many are
@@ -39,6 +38,7 @@ void CollectWhenCrowded(lua_State* L) {
 
 IPlainImage* NewPicture(const ScriptRun& run) {
     IPlainImage* picture = CreatePlainImage();
+    if (!picture) throw std::bad_alloc();  // the script gets "not enough memory"
     picture->SetJpegQuality(run.JpegQuality);
     picture->SetInterpolationMode(run.Interpolation);
     ++tLivePictures;
@@ -117,8 +117,7 @@ std::string FileIdentifier(const std::string& path) {
             size_t available = carried + read;
             size_t at = 0;
             for (; at + 4 <= available; at += 4, ++word) {
-                sums[word % 4] ^= uint32_t(chunk[at]) | uint32_t(chunk[at + 1]) << 8 | uint32_t(chunk[at + 2]) << 16 |
-                                  uint32_t(chunk[at + 3]) << 24;
+                sums[word % 4] ^= qv::ReadLittle32(&chunk[at]);
             }
             carried = available - at;
             std::copy(chunk.begin() + at, chunk.begin() + available, chunk.begin());
@@ -456,7 +455,7 @@ int ScriptImage::Colorize(lua_State* L) {
     const char* name = "Image::Colorize";
     if (!Usable(L, name) || !ArgumentsPass(L, name, 3, 1, 3)) return 0;
     int colours[3] = {ImageColour(L, 1), ImageColour(L, 2), ImageColour(L, 3)};
-    Apply(L, name, [&](IPlainImage* picture) { return picture->Colorize(kGradientStops, colours, 3); });
+    Apply(L, name, [&](IPlainImage* picture) { return picture->Colorize(kThreeColourStops, colours, 3); });
     return 0;
 }
 
@@ -471,7 +470,7 @@ int ScriptImage::Sepia(lua_State* L) {
     const char* name = "Image::Sepia";
     if (!Usable(L, name)) return 0;
     CheckArgCount(L, name, 0);
-    Apply(L, name, [](IPlainImage* picture) { return picture->Colorize(kGradientStops, kSepiaColours, 3); });
+    Apply(L, name, [](IPlainImage* picture) { return picture->Colorize(kThreeColourStops, kSepiaColours, 3); });
     return 0;
 }
 

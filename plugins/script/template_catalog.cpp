@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "byte_order.h"
 #include "paths.h"
 #include "script_host.h"
 #include "text.h"
@@ -97,10 +98,9 @@ private:
 }  // namespace
 
 int TemplatePathId(std::string_view path) {
-    uint32_t bytes[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < path.size(); ++i) bytes[i % 4] ^= static_cast<unsigned char>(path[i]);
-    uint32_t id = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
-    return static_cast<int>(id & 0x7FFFFFFFu);
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < path.size(); ++i) bytes[i % 4] ^= static_cast<uint8_t>(path[i]);
+    return static_cast<int>(qv::ReadLittle32(bytes) & 0x7FFFFFFFu);
 }
 
 void ScanTemplates(const std::string& folder, qv_vector<TemplateInfo>* templates) {

@@ -24,7 +24,7 @@ extern "C" {
 
 QV_EXPORT bool GetPluginInfo(QVPluginInfo* info) {
     if (!info) return false;
-    return qv::tmpl::Guarded(false, [&] {
+    return qv::Guarded(false, [&] {
         info->SetID(kFlavour.Id);
         info->SetName(kFlavour.Name);
         info->Version = qv::tmpl::kPluginVersion;
@@ -36,18 +36,18 @@ QV_EXPORT bool GetPluginInfo(QVPluginInfo* info) {
 
 QV_EXPORT int CreateTemplateManager(IAlbumTemplateManager** manager) {
     if (!manager) return QV_E_INVALID_PARAMETER;
-    *manager = qv::tmpl::Guarded<IAlbumTemplateManager*>(nullptr, [] { return new qv::tmpl::CHTMLModule(kFlavour); });
+    *manager = qv::Guarded<IAlbumTemplateManager*>(nullptr, [] { return new qv::tmpl::CHTMLModule(kFlavour); });
     return QV_OK;
 }
 
 QV_EXPORT int InstallTemplate(const char* path, int silent) {
-    return qv::tmpl::Guarded(QV_FAILED, [&] {
+    return qv::Guarded(QV_FAILED, [&] {
         return qv::tmpl::CTemplateInstaller(kFlavour, silent != 0).InstallFromInfoFile(path ? path : "");
     });
 }
 
 QV_EXPORT int UninstallTemplate(int templateId, int silent) {
-    return qv::tmpl::Guarded(QV_FAILED, [&] {
+    return qv::Guarded(QV_FAILED, [&] {
         return qv::tmpl::CTemplateInstaller(kFlavour, silent != 0).UninstallById(templateId);
     });
 }

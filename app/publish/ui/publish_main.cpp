@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName("Quivera");
-    qv::publish::QtUserPrompt prompt;
+    qv::ui::CQtUserPrompt prompt;
     SetUserPrompt(&prompt);
     const std::string album = argc > 1 ? argv[1] : "";
     qv::publish::RunPublishDialog(album, nullptr);

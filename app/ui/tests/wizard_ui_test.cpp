@@ -187,7 +187,7 @@ TEST_F(WizardTest, PublishingNeedsAGeneratedAlbum) {
     CAlbumSheet& sheet = Start(program);
     sheet.SetActivePage(wizard::kFinalPage);
     CFinalPage& final = sheet.finalPage();
-    EXPECT_FALSE(final.publishButton().isEnabled()) << "no publish dialog in this build";
+    EXPECT_TRUE(final.publishButton().isEnabled()) << "the program hands the page the publish dialog";
     std::vector<std::string> published;
     final.SetPublisher([&](const std::string& folder) { published.push_back(folder); });
     final.Publish();

@@ -166,6 +166,7 @@ TEST_F(MainFrameTest, UnsavedEditsAreAskedAboutBeforeTheyGo) {
 TEST_F(MainFrameTest, TheRotateMenuOffersTurnsAndFlips) {
     StartWith({Picture("m.jpg", 300, 200)});
     MainFrame& window = session_->Window();
+    QApplication::processEvents();  // the toolbar of the start is gone
     auto* rotate = window.findChild<QToolButton*>(QStringLiteral("rotate"));
     ASSERT_TRUE(rotate && rotate->menu());
     QStringList texts;
@@ -184,6 +185,8 @@ TEST_F(MainFrameTest, WithoutPicturesOnlyOpeningIsOffered) {
     EXPECT_TRUE(window.Action(QStringLiteral("open"))->isEnabled());
     for (const char* name : {"save", "undo", "rotateRight", "zoomIn", "next", "previous"})
         EXPECT_FALSE(window.Action(QString::fromLatin1(name))->isEnabled()) << name;
+    const auto buttons = window.findChildren<QToolButton*>(QStringLiteral("rotate"));
+    for (QToolButton* rotate : buttons) EXPECT_FALSE(rotate->isEnabled());
     EXPECT_TRUE(lumivotest::SaveScreenshot(&window, QStringLiteral("main_window_empty")));
 }
 

@@ -144,6 +144,25 @@ TEST_F(PreviewCtrlTest, AnOperationIsAppliedToTheVisiblePartOnlyAndQuickRepaints
     EXPECT_TRUE(lumivotest::SaveScreenshot(&preview_, QStringLiteral("preview_with_operation")));
 }
 
+// Zoomed far out, the view is scaled from halved copies of the picture; it shows the same.
+TEST_F(PreviewCtrlTest, ZoomedOutViewsComeFromHalvedCopiesAndShowThePicture) {
+    Dib halves = Dib::Allocate(1000, 500);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 1000; ++x) halves.SetPixel(x, y, x < 500 ? Bgr{0, 0, 0} : Bgr{255, 255, 255});
+    preview_.InitPreview(&halves, nullptr, nullptr, true);
+    const QImage first = preview_.DisplayCache().copy();
+    preview_.ZoomIn();
+    preview_.ZoomOut();
+    preview_.ZoomOut();
+    ASSERT_DOUBLE_EQ(preview_.Zoom(), preview_.FitZoom());
+    const QImage& again = preview_.DisplayCache();
+    ASSERT_EQ(again.size(), first.size());
+    for (int x : {2, again.width() / 4, again.width() / 2 - 3, again.width() / 2 + 3, 3 * again.width() / 4, again.width() - 3}) {
+        EXPECT_EQ(again.pixel(x, again.height() / 2), first.pixel(x, first.height() / 2)) << x;
+        EXPECT_EQ(again.pixel(x, again.height() / 2), x < again.width() / 2 ? 0xFF000000u : 0xFFFFFFFFu) << x;
+    }
+}
+
 TEST_F(PreviewCtrlTest, WithoutAPictureItStaysEmpty) {
     preview_.InitPreview(nullptr, nullptr, nullptr, true);
     EXPECT_FALSE(preview_.CanZoomOut());

@@ -405,7 +405,7 @@ TEST(PsdLifecycle, CallsOutOfOrderFailWithoutLeaking) {
 
     PsdSource source{stream.get(), nullptr, nullptr};
     ASSERT_TRUE(OpenSrcPSD(&source));
-    PsdState* state = source.state;
+    PsdPicture* state = source.state;
     EXPECT_FALSE(OpenSrcPSD(&source));
     EXPECT_EQ(source.state, state);
     ASSERT_TRUE(ReadSrcPSD(&source));

@@ -31,15 +31,10 @@ using pixwright::NewPlainImage;
 
 namespace {
 
-struct ImageRelease {
-    void operator()(IPlainImage* image) const { image->Release(); }
-};
-using ImagePtr = std::unique_ptr<IPlainImage, ImageRelease>;
+ImageRef NewImage() { return ImageRef(NewPlainImage()); }
 
-ImagePtr NewImage() { return ImagePtr(NewPlainImage()); }
-
-ImagePtr Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const char* type = "") {
-    ImagePtr image = NewImage();
+ImageRef Loaded(const QByteArray& bytes, const QByteArray* side = nullptr, const char* type = "") {
+    ImageRef image = NewImage();
     StreamRef stream = MemoryStream(bytes);
     StreamRef sideStream = side ? MemoryStream(*side) : StreamRef();
     EXPECT_TRUE(image->Load(stream.get(), sideStream.get(), type));
@@ -71,11 +66,11 @@ QImage Quadrants(int width, int height) {
 
 TEST(PlainImageFormatsTest, EveryWritableFormatRoundTrips) {
     for (const char* type : {"jpg", ".JPG", "jpeg", "png", ".png", "gif", "bmp", "dib", "tif", "TIFF", "ico"}) {
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         ASSERT_TRUE(image->CreateFilled(8, 6, 0xFF2040));
         const QByteArray bytes = Saved(image.get(), type);
         ASSERT_FALSE(bytes.isEmpty()) << type;
-        ImagePtr back = Loaded(bytes, nullptr, type);
+        ImageRef back = Loaded(bytes, nullptr, type);
         EXPECT_EQ(back->GetWidth(), 8) << type;
         EXPECT_EQ(back->GetHeight(), 6) << type;
         EXPECT_LE(ChannelDistance(PixelAt(Picture(back.get()), 4, 3), 0xFF2040FF), 6) << type;
@@ -85,14 +80,14 @@ TEST(PlainImageFormatsTest, EveryWritableFormatRoundTrips) {
 TEST(PlainImageFormatsTest, PicturesOfOtherWritersLoad) {
     const QImage source = SolidBitmap(12, 10, 0x3366CCFF);
     for (const char* format : {"jpg", "png", "bmp", "tiff", "ico"}) {
-        ImagePtr image = Loaded(EncodeWithQt(source, format));
+        ImageRef image = Loaded(EncodeWithQt(source, format));
         EXPECT_EQ(image->GetWidth(), 12) << format;
         EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 6, 5), 0x3366CCFF), 8) << format;
     }
 }
 
 TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
-    ImagePtr image = Loaded(pixtest::MakePsd(30, 20, 0x10C040), nullptr, "psd");
+    ImageRef image = Loaded(pixtest::MakePsd(30, 20, 0x10C040), nullptr, "psd");
     EXPECT_EQ(image->GetWidth(), 30);
     EXPECT_EQ(image->GetHeight(), 20);
     EXPECT_EQ(PixelAt(Picture(image.get()), 15, 10), 0x10C040FFu);
@@ -102,7 +97,7 @@ TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
 
 TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
     for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
-        ImagePtr image = Loaded(file);
+        ImageRef image = Loaded(file);
         EXPECT_EQ(image->GetWidth(), 100);
         EXPECT_EQ(image->GetHeight(), 50);
         EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 50, 25), 0xFF0000FF), 8);
@@ -110,7 +105,7 @@ TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
 }
 
 TEST(PlainImageFormatsTest, ContentDecidesAndReadOnlyTypesAreNotWritten) {
-    ImagePtr image = Loaded(EncodeWithQt(SolidBitmap(3, 2, 0x00FF00FF), "png"), nullptr, "jpg");
+    ImageRef image = Loaded(EncodeWithQt(SolidBitmap(3, 2, 0x00FF00FF), "png"), nullptr, "jpg");
     EXPECT_EQ(image->GetWidth(), 3);
     for (const char* type : {"wmf", "emf", "psd", "", "txt"}) {
         StreamRef out(CreateMemoryStream());
@@ -120,7 +115,7 @@ TEST(PlainImageFormatsTest, ContentDecidesAndReadOnlyTypesAreNotWritten) {
 }
 
 QByteArray GifOf(const QImage& source) {
-    ImagePtr image = Loaded(EncodeWithQt(source, "png"));
+    ImageRef image = Loaded(EncodeWithQt(source, "png"));
     return Saved(image.get(), "gif");
 }
 
@@ -134,7 +129,7 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
     };
     for (const auto& [type, bytes] : files) {
         for (qsizetype length : {qsizetype{0}, qsizetype{12}, bytes.size() / 2}) {
-            ImagePtr image = NewImage();
+            ImageRef image = NewImage();
             StreamRef stream = MemoryStream(bytes.left(length));
             const bool loaded = image->Load(stream.get(), nullptr, type);
             const bool decoded = loaded && image->Grayscale();
@@ -145,7 +140,7 @@ TEST(PlainImageFormatsTest, DamagedFilesFailCleanly) {
         // Bytes overwritten in the middle: whatever comes out, nothing crashes.
         QByteArray garbled = bytes;
         for (qsizetype i = garbled.size() / 3; i < garbled.size() / 3 + 40 && i < garbled.size(); ++i) garbled[i] = static_cast<char>(0xA5 ^ i);
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         StreamRef stream = MemoryStream(garbled);
         if (image->Load(stream.get(), nullptr, type)) image->ResizeKeepAspect(10, 10, 1);
     }
@@ -163,7 +158,7 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     for (int i : {34, 35, 36}) wmf[i] = static_cast<char>(0xFF);
     wmf[37] = 0x7F;  // largest record 2^31 - 1 words
     for (const QByteArray& bytes : {jpeg, bmp, wmf}) {
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         StreamRef stream = MemoryStream(bytes);
         EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
         EXPECT_EQ(image->GetWidth(), 0);
@@ -182,7 +177,7 @@ QByteArray GifOnScreen(int width, int height) {
 
 TEST(PlainImageFormatsTest, GifsTellTheScreenTheyDecodeTo) {
     // The frame's screen is what decodes: its size is reported and checked, not the frame's.
-    ImagePtr small = Loaded(GifOnScreen(3000, 2000));
+    ImageRef small = Loaded(GifOnScreen(3000, 2000));
     EXPECT_EQ(small->GetWidth(), 3000);
     EXPECT_EQ(small->GetHeight(), 2000);
     const QImage picture = Picture(small.get());
@@ -191,7 +186,7 @@ TEST(PlainImageFormatsTest, GifsTellTheScreenTheyDecodeTo) {
 
     const QByteArray huge = GifOnScreen(16383, 16383);
     EXPECT_LT(huge.size(), 200);
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     StreamRef stream = MemoryStream(huge);
     EXPECT_FALSE(image->Load(stream.get(), nullptr, "gif"));
     EXPECT_EQ(image->GetWidth(), 0);
@@ -204,7 +199,7 @@ TEST(PlainImageTest, LoadReadsTheHeaderOnly) {
     const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
     ASSERT_GT(scan, 0);
     bytes.truncate(scan + 20);
-    ImagePtr image = Loaded(bytes);
+    ImageRef image = Loaded(bytes);
     EXPECT_EQ(image->GetWidth(), 64);
     EXPECT_EQ(image->GetHeight(), 48);
     EXPECT_STREQ(image->GetExifTag(271), "Canon");
@@ -227,7 +222,7 @@ TEST(PlainImageTest, LoadMetadataReadsAJpegUpToItsPictureData) {
         bool partly;  // read only up to its picture data
     };
     for (const Case& c : {Case{&jpeg, 200, 300, "Canon", true}, Case{&png, 30, 20, "", false}}) {
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         StreamRef stream = MemoryStream(*c.bytes);
         ASSERT_TRUE(image->LoadMetadata(stream.get(), nullptr, nullptr));
         uint64_t position = 0;
@@ -258,11 +253,11 @@ TEST(PlainImageTest, DecodeBytesAreKnownBeforeTheDecode) {
     };
     for (const Case& c : {Case{&upright, 100, 100 * 75 * 4}, Case{&upright, 150, 200 * 150 * 4}, Case{&upright, 0, 400 * 300 * 4},
                           Case{&turned, 75, 2 * 100 * 75 * 4}, Case{&png, 100, 400 * 300 * 4}}) {
-        ImagePtr image = Loaded(*c.bytes);
+        ImageRef image = Loaded(*c.bytes);
         image->ReserveDecodeSize(c.reserve, c.reserve, 0);
         EXPECT_EQ(image->DecodeBytes(), c.bytesHeld) << c.reserve;
     }
-    ImagePtr image = Loaded(upright);
+    ImageRef image = Loaded(upright);
     image->ReserveDecodeSize(100, 100, 0);
     image->FinishDecodeReservations();
     IPlainImage* small = image->GetWorkingImage();
@@ -288,7 +283,7 @@ TEST(PlainImageTest, DecodedJpegsAreKnownOpaque) {
     QImage straight = decoded.copy();
     straight.reinterpretAsFormat(QImage::Format_RGBA8888);
     EXPECT_FALSE(pixwright::IsOpaqueFormat(straight));
-    ImagePtr image = Loaded(EncodeWithQt(pattern, "jpg"));
+    ImageRef image = Loaded(EncodeWithQt(pattern, "jpg"));
     for (const char* type : {"png", "tif", "bmp", "gif", "jpg"}) {
         QByteArray fromJpeg = Saved(image.get(), type), fromPlain;
         pixwright::FormatForType(type)->encode(straight, 75, &fromPlain);
@@ -301,7 +296,7 @@ TEST(PlainImageTest, EveryOrientationIsApplied) {
     const uint32_t topLeft[9] = {0, 0xFF0000FF, 0x00FF00FF, 0xFFFFFFFF, 0x0000FFFF, 0xFF0000FF, 0x0000FFFF, 0xFFFFFFFF, 0x00FF00FF};
     const QByteArray plain = EncodeWithQt(Quadrants(64, 32), "jpg");
     for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
-        ImagePtr image = Loaded(pixtest::WithTags(plain, Tags{orientation, std::nullopt, {}}));
+        ImageRef image = Loaded(pixtest::WithTags(plain, Tags{orientation, std::nullopt, {}}));
         const bool turned = orientation >= 5;
         EXPECT_EQ(image->GetWidth(), turned ? 32 : 64) << orientation;
         EXPECT_EQ(image->GetHeight(), turned ? 64 : 32) << orientation;
@@ -314,7 +309,7 @@ TEST(PlainImageTest, SideFileSuppliesOnlyWhatThePictureLacks) {
     const QImage source = Quadrants(40, 20);
     const QByteArray png = EncodeWithQt(source, "png");
     const QByteArray turnRight = pixtest::MakeSideFile(Tags{6, std::nullopt, {}});
-    ImagePtr sideTurned = Loaded(png, &turnRight);
+    ImageRef sideTurned = Loaded(png, &turnRight);
     EXPECT_EQ(sideTurned->GetWidth(), 20);
     EXPECT_EQ(PixelAt(Picture(sideTurned.get()), 2, 2), 0x0000FFFFu);
 
@@ -322,7 +317,7 @@ TEST(PlainImageTest, SideFileSuppliesOnlyWhatThePictureLacks) {
     EXPECT_EQ(Loaded(ownUpright, &turnRight)->GetWidth(), 40);
 
     const QByteArray levels = pixtest::MakeSideFile(Tags{8, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
-    ImagePtr stretched = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(8, 8, 0x404040FF), "jpg"), Tags{1, std::nullopt, {}}), &levels);
+    ImageRef stretched = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(8, 8, 0x404040FF), "jpg"), Tags{1, std::nullopt, {}}), &levels);
     EXPECT_EQ(stretched->GetWidth(), 8);
     EXPECT_LE(ChannelDistance(PixelAt(Picture(stretched.get()), 4, 4), 0x808080FF), 4);
 
@@ -349,7 +344,7 @@ TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
     const QByteArray plain = EncodeWithQt(SolidBitmap(8, 8, 0x604020FF), "png");
     for (const Case& c : cases) {
         const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, c.levels, {}});
-        ImagePtr image = Loaded(plain, &side);
+        ImageRef image = Loaded(plain, &side);
         EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 3, 3), c.expected), 2) << c.levels[0] << "," << c.levels[1];
     }
 }
@@ -361,15 +356,15 @@ TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
                                                 Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
     const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
     for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
-        ImagePtr image = Loaded(camera, sideFile);
+        ImageRef image = Loaded(camera, sideFile);
         EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
     }
 }
 
 TEST(PlainImageTest, SavedPicturesCarryNoOrientation) {
-    ImagePtr image = Loaded(pixtest::WithTags(EncodeWithQt(Quadrants(16, 8), "jpg"), Tags{6, std::nullopt, {{"Exif.Image.Make", "Nikon"}}}));
+    ImageRef image = Loaded(pixtest::WithTags(EncodeWithQt(Quadrants(16, 8), "jpg"), Tags{6, std::nullopt, {{"Exif.Image.Make", "Nikon"}}}));
     const QByteArray saved = Saved(image.get(), "jpg");
-    ImagePtr back = Loaded(saved);
+    ImageRef back = Loaded(saved);
     EXPECT_EQ(back->GetWidth(), 8);
     EXPECT_STREQ(back->GetExifTag(274), "");
 }
@@ -381,7 +376,7 @@ TEST(PlainImageTest, ExifTextsAreReadable) {
         {"Exif.Image.Make", "Canon"}, {"Exif.Image.Model", "EOS 5D"}, {"Exif.Photo.ApertureValue", "5/1"},
         {"Exif.Photo.UserComment", "charset=Ascii Sunset"},
     }};
-    ImagePtr image = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "jpg"), tags));
+    ImageRef image = Loaded(pixtest::WithTags(EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "jpg"), tags));
     struct Case {
         int tag;
         const char* text;
@@ -431,7 +426,7 @@ QByteArray CmykJpeg(int width, int height) {
 TEST(PlainImageTest, CmykJpegsBecomeRgb) {
     const QByteArray jpeg = CmykJpeg(64, 32);
     ASSERT_FALSE(jpeg.isEmpty());
-    ImagePtr image = Loaded(jpeg);
+    ImageRef image = Loaded(jpeg);
     const QImage picture = Picture(image.get());
     ASSERT_EQ(picture.size(), QSize(64, 32));
     EXPECT_LE(ChannelDistance(PixelAt(picture, 8, 16), 0xFF0000FF), 8);
@@ -444,7 +439,7 @@ TEST(PlainImageTest, CmykJpegsBecomeRgb) {
 }
 
 TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
-    ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
+    ImageRef image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
     ASSERT_TRUE(image->ResizeCut(40, 40));
     const QImage picture = Picture(image.get());
     ASSERT_EQ(picture.size(), QSize(40, 40));
@@ -487,8 +482,8 @@ TEST(PlainImageTest, ACutFromAReducedDecodeLiesWhereTheFullOnesDoes) {
     // 12.5 pixels in, which rounding would shift by 0.4 pixels of the result.
     const QByteArray jpeg = EncodeWithQt(Waves(1200, 1000), "jpg");
     for (int mode : {2, 6}) {
-        ImagePtr reduced = Loaded(jpeg);
-        ImagePtr full = Loaded(jpeg);
+        ImageRef reduced = Loaded(jpeg);
+        ImageRef full = Loaded(jpeg);
         reduced->SetInterpolationMode(mode);
         full->SetInterpolationMode(mode);
         full->ReserveDecodeSize(0, 0, 1);  // the whole picture
@@ -523,7 +518,7 @@ TEST(PlainImageOperationsTest, ResultSizes) {
         {"270", [](IPlainImage* i) { return i->Rotate270(); }, 30, 40},
     };
     for (const Case& c : cases) {
-        ImagePtr image = NewImage();
+        ImageRef image = NewImage();
         ASSERT_TRUE(image->CreateFilled(40, 30, 0x00FF00));
         EXPECT_TRUE(c.run(image.get())) << c.name;
         EXPECT_EQ(image->GetWidth(), c.width) << c.name;
@@ -547,7 +542,7 @@ TEST(PlainImageOperationsTest, ResizeCutKeepsTheCentre) {
                 const int band = (c.across ? x : y) / 10;
                 pixels.push_back(band == 0 ? kRed : band == 1 ? kGreen : kBlue);
             }
-        ImagePtr image = Loaded(EncodeWithQt(MakeBitmap(width, height, pixels), "png"));
+        ImageRef image = Loaded(EncodeWithQt(MakeBitmap(width, height, pixels), "png"));
         ASSERT_TRUE(image->ResizeCut(c.w, c.h));
         const QImage picture = Picture(image.get());
         ASSERT_EQ(picture.size(), QSize(c.w, c.h));
@@ -558,7 +553,7 @@ TEST(PlainImageOperationsTest, ResizeCutKeepsTheCentre) {
 }
 
 TEST(PlainImageOperationsTest, RefusedArgumentsChangeNothing) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     ASSERT_TRUE(image->CreateFilled(40, 30, 0));
     EXPECT_FALSE(image->ResizeKeepAspect(0, 10, 1));
     EXPECT_FALSE(image->ResizeCut(10, -1));
@@ -576,7 +571,7 @@ TEST(PlainImageOperationsTest, RefusedArgumentsChangeNothing) {
 }
 
 TEST(PlainImageOperationsTest, EmptyImageFailsEveryOperation) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     StreamRef out(CreateMemoryStream());
     const PlainPoint at{0, 0};
     const PlainFont font{"Arial", 4, 12};
@@ -592,7 +587,7 @@ TEST(PlainImageOperationsTest, EmptyImageFailsEveryOperation) {
 }
 
 TEST(PlainImageOperationsTest, ColoursIgnoreTheTopByte) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     ASSERT_TRUE(image->CreateFilled(10, 10, static_cast<int>(0xFF00FF00)));
     ASSERT_TRUE(image->Border(2, static_cast<int>(0x80FF0000), 0));
     const QImage picture = Picture(image.get());
@@ -601,11 +596,11 @@ TEST(PlainImageOperationsTest, ColoursIgnoreTheTopByte) {
 }
 
 TEST(PlainImageOperationsTest, BackgroundFillsUncoveredCornersAndTransparencySavesWhite) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     ASSERT_TRUE(image->CreateFilled(40, 40, 0xFF0000));
     ASSERT_TRUE(image->Rotate(M_PI / 4));
     EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0) & 0xFF, 0u);
-    ImagePtr jpeg = Loaded(Saved(image.get(), "jpg"));
+    ImageRef jpeg = Loaded(Saved(image.get(), "jpg"));
     EXPECT_LE(ChannelDistance(PixelAt(Picture(jpeg.get()), 1, 1), 0xFFFFFFFF), 8);
     ASSERT_TRUE(image->SetBgColor(0x0000FF));
     EXPECT_EQ(PixelAt(Picture(image.get()), 0, 0), 0x0000FFFFu);
@@ -615,7 +610,7 @@ TEST(PlainImageOperationsTest, PicturesAreDrawnWhereTheirPositionSays) {
     qvtest::TempFolder folder;
     const std::string stamp = folder / "stamp.png";
     qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "png").toStdString());
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     ASSERT_TRUE(image->CreateFilled(20, 20, 0));
     ASSERT_TRUE(image->AddImage(stamp.c_str(), 1, 2, 8, 1, 0));
     ASSERT_TRUE(image->AddWatermark(stamp.c_str(), 0, 50));
@@ -636,7 +631,7 @@ TEST(PlainImageOperationsTest, APictureDrawnIntoManyIsDecodedOnceUntilItChanges)
     qvtest::TempFolder folder;
     const std::string stamp = folder / "stamp.png";
     qvtest::WriteFile(stamp, EncodeWithQt(SolidBitmap(4, 4, 0xFFFFFFFF), "png").toStdString());
-    ImagePtr first = NewImage(), second = NewImage();
+    ImageRef first = NewImage(), second = NewImage();
     ASSERT_TRUE(first->CreateFilled(20, 20, 0));
     ASSERT_TRUE(second->CreateFilled(20, 20, 0));
     const int before = pixwright::PictureDecodes();
@@ -655,8 +650,8 @@ TEST(PlainImageOperationsTest, APictureDrawnIntoManyIsDecodedOnceUntilItChanges)
 }
 
 TEST(PlainImageOperationsTest, BitBlitDrawsAnotherImage) {
-    ImagePtr canvas = NewImage();
-    ImagePtr dot = NewImage();
+    ImageRef canvas = NewImage();
+    ImageRef dot = NewImage();
     ASSERT_TRUE(canvas->CreateFilled(10, 10, 0));
     ASSERT_TRUE(dot->CreateFilled(2, 2, 0xFFFFFF));
     const PlainPoint at{3, 4};
@@ -676,7 +671,7 @@ int CountPixels(const QImage& picture, QRect area, bool (*test)(uint32_t)) {
 }
 
 TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorner) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     ASSERT_TRUE(image->CreateFilled(200, 100, 0xFFFFFF));
     const PlainFont bottomRight{"Arial", 8, 16};
     const PlainPoint at{100, 50};
@@ -688,7 +683,7 @@ TEST(PlainImageOperationsTest, TextIsDrawnAroundItsPointAndWatermarksInTheirCorn
     EXPECT_EQ(CountPixels(picture, QRect(0, 51, 200, 49), reddish), 0);
 
     // A negative size, as scripts give it, draws the same text.
-    ImagePtr negative = NewImage();
+    ImageRef negative = NewImage();
     ASSERT_TRUE(negative->CreateFilled(200, 100, 0xFFFFFF));
     const PlainFont negativeSize{"Arial", 8, -16};
     ASSERT_TRUE(negative->TextOut(negativeSize, "Hello", &at, 0xFF0000));
@@ -752,11 +747,11 @@ TEST(PlainImageLifetimeTest, APictureShrunkByManyListsIsDecodedOnceLargeEnoughFo
     };
     const QByteArray plain = EncodeWithQt(Quadrants(800, 600), "jpg");
     for (const Case& c : cases) {
-        ImagePtr image = Loaded(pixtest::WithTags(plain, Tags{c.orientation, std::nullopt, {}}));
+        ImageRef image = Loaded(pixtest::WithTags(plain, Tags{c.orientation, std::nullopt, {}}));
         for (const Resize& r : c.reserved) image->ReserveDecodeSize(r.w, r.h, r.cut);
         const int before = pixwright::PictureDecodes();
         for (const Resize& r : c.run) {
-            ImagePtr working(image->GetWorkingImage());
+            ImageRef working(image->GetWorkingImage());
             ASSERT_TRUE(r.cut ? working->ResizeCut(r.w, r.h) : working->ResizeKeepAspect(r.w, r.h, 1)) << c.name;
             const QImage picture = Picture(working.get());
             const QSize expected = r.cut ? QSize(r.w, r.h) : c.orientation == 6 ? QSize(r.h * 3 / 4, r.h) : QSize(r.w, r.w * 3 / 4);
@@ -770,10 +765,10 @@ TEST(PlainImageLifetimeTest, APictureShrunkByManyListsIsDecodedOnceLargeEnoughFo
 }
 
 TEST(PlainImageLifetimeTest, WorkingImagesOfOnePictureDecodeItOnceOnSeveralThreads) {
-    ImagePtr image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
+    ImageRef image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
     image->ReserveDecodeSize(400, 400, 0);
     const int before = pixwright::PictureDecodes();
-    std::vector<ImagePtr> working;
+    std::vector<ImageRef> working;
     for (int i = 0; i < 4; ++i) working.emplace_back(image->GetWorkingImage());
     std::vector<std::thread> threads;
     std::vector<QSize> sizes(working.size());
@@ -788,7 +783,7 @@ TEST(PlainImageLifetimeTest, WorkingImagesOfOnePictureDecodeItOnceOnSeveralThrea
 }
 
 TEST(PlainImageLifetimeTest, LoadFromBufferShrinksToTheGivenSize) {
-    ImagePtr image = NewImage();
+    ImageRef image = NewImage();
     StreamRef stream = MemoryStream(EncodeWithQt(Quadrants(300, 200), "png"));
     const int size[2] = {60, 60};
     ASSERT_TRUE(image->LoadFromBuffer(stream.get(), nullptr, "png", size));

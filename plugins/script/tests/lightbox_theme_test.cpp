@@ -12,6 +12,7 @@
 
 #include "album.h"
 #include "album_test_support.h"
+#include "browser_check.h"
 #include "picture_fixtures.h"
 #include "result_codes.h"
 #include "script_theme_fixture.h"
@@ -146,6 +147,15 @@ TEST_F(LightboxThemeTest, GeneratesACompleteAlbum) {
     EXPECT_NE(index.find("<h1><a href=\"index.html\">Coast &amp; country</a></h1>"), std::string::npos);
     EXPECT_NE(index.find("alt=\"Tom &amp; &quot;Jerry&quot; &lt;3\""), std::string::npos);
     EXPECT_NE(FileText(Out("photo-0001.html")).find("<p>Boats<br>\r\nand gulls</p>"), std::string::npos);
+}
+
+TEST_F(LightboxThemeTest, LoadsCleanlyInABrowser) {
+    AddPictures();
+    qvtest::SetUserValue(album, "Title", "Coast & country");
+    qvtest::SetUserValue(album, "PicturesPerPage", "", 4);
+    ASSERT_EQ(album.Generate(), QV_OK);
+    qvtest::CheckAlbumInBrowser(output.path(), "photo-0001.html", static_cast<int>(kShapes.size()), "photo-0001.html",
+                                QV_TEST_OUTPUT, "lightbox");
 }
 
 TEST_F(LightboxThemeTest, PicturesThatCannotBeReadAreLeftOutAndReported) {

@@ -16,6 +16,7 @@
 
 #include "album_fixture.h"
 #include "album_test_support.h"
+#include "browser_check.h"
 #include "plugin_fixture.h"
 #include "plugin_manager.h"
 #include "result_codes.h"
@@ -187,6 +188,15 @@ TEST_F(FolioTheme, GeneratesAnAlbumWhosePagesLeadEverywhere) {
     std::string tower = Page("detail1.html");
     EXPECT_NE(tower.find("alt=\"Tom's  tower  &amp; &lt;keep>\""), std::string::npos);
     EXPECT_NE(Page("detail5.html").find("<dd>1200 × 1800</dd>"), std::string::npos);
+}
+
+TEST_F(FolioTheme, LoadsCleanlyInABrowser) {
+    AddPictures();
+    qvtest::SetUserValue(album, "Title", "Tom's coast");
+    qvtest::SetUserValue(album, "Subtitle", "Spring by the sea");
+    qvtest::SetUserValue(album, "PerPage", "", 4);
+    ASSERT_EQ(album.Generate(), QV_OK);
+    qvtest::CheckAlbumInBrowser(output.path(), "detail0.html", kCount, "detail0.html", QV_TEST_OUTPUT, "folio");
 }
 
 TEST_F(FolioTheme, TheChoicesShapeThePages) {
