@@ -1,0 +1,43 @@
+// Knobwell, the configuration tool: with a theme package, a template description or an
+// installation switch it does that one job and ends; with no arguments it shows the settings.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "command_line.h"
+#include "installation_job.h"
+#include "message_prompt.h"
+#include "user_prompt.h"
+
+namespace {
+
+// Without a screen to show message boxes on, messages go to standard error and questions take
+// their safe answer.
+bool HasScreen() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return std::string_view(platform) != "offscreen" && std::string_view(platform) != "minimal";
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const knobwell::Command command = knobwell::ParseCommandLine(argc, argv);
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<knobwell::MessageBoxPrompt> prompt;
+    if (HasScreen()) {
+        application = std::make_unique<QApplication>(argc, argv);
+        prompt = std::make_unique<knobwell::MessageBoxPrompt>();
+        SetUserPrompt(prompt.get());
+    }
+    int status = 0;
+    if (command.job == knobwell::Job::ShowSheet) {
+        UserPrompt().Ask("The settings pages are not part of this version of Knobwell.", PromptButtons::Ok,
+                         PromptIcon::Information);
+    } else {
+        status = knobwell::RunInstallation(command, UserPrompt(), QV_DOWNLOAD_PAGE);
+    }
+    SetUserPrompt(nullptr);
+    return status;
+}
