@@ -42,14 +42,15 @@ public:
     Block* Take(size_t bytes) {
         {
             std::lock_guard guard(lock_);
-            // The smallest that is large enough; when none is, a smaller one goes, so that the
+            // The smallest that is large enough and not much larger (a larger one would hold
+            // memory that the picture does not use); when none is, another one goes, so that the
             // buffers kept never outnumber those in use at the busiest moment.
-            auto best = free_.end(), smaller = free_.end();
+            auto best = free_.end(), other = free_.end();
             for (auto it = free_.begin(); it != free_.end(); ++it) {
-                if ((*it)->capacity >= bytes) {
+                if ((*it)->capacity >= bytes && (*it)->capacity <= bytes + bytes / 4) {
                     if (best == free_.end() || (*it)->capacity < (*best)->capacity) best = it;
-                } else if (smaller == free_.end() || (*it)->capacity > (*smaller)->capacity) {
-                    smaller = it;
+                } else if (other == free_.end() || (*it)->capacity > (*other)->capacity) {
+                    other = it;
                 }
             }
             if (best != free_.end()) {
@@ -57,9 +58,9 @@ public:
                 free_.erase(best);
                 return block;
             }
-            if (smaller != free_.end()) {
-                Free(*smaller);
-                free_.erase(smaller);
+            if (other != free_.end()) {
+                Free(*other);
+                free_.erase(other);
             }
         }
         const size_t capacity = (bytes + kPage - 1) / kPage * kPage;

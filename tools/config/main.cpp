@@ -1,5 +1,5 @@
 // Knobwell, the configuration tool: with a theme package, a template description or an
-// installation switch it does that one job and ends; with no arguments it shows the settings.
+// installation switch it does that one job and ends; otherwise it shows the settings sheet.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "installation_job.h"
 #include "message_prompt.h"
+#include "settings_dialog.h"
 #include "user_prompt.h"
 
 namespace {
@@ -33,8 +34,13 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (command.job == knobwell::Job::ShowSheet) {
-        UserPrompt().Ask("The settings pages are not part of this version of Knobwell.", PromptButtons::Ok,
-                         PromptIcon::Information);
+        if (application) {
+            knobwell::SettingsDialog sheet;
+            sheet.exec();
+        } else {
+            UserPrompt().Ask("The settings need a screen to be shown on.", PromptButtons::Ok, PromptIcon::Information);
+            status = 1;
+        }
     } else {
         status = knobwell::RunInstallation(command, UserPrompt(), QV_DOWNLOAD_PAGE);
     }

@@ -1,0 +1,127 @@
+// The settings sheet over the test's hive and the real HTML plug-in, with a screenshot of each
+// page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app_profile.h"
+#include "knobwell_fixture.h"
+#include "result_codes.h"
+#include "settings_dialog.h"
+#include "template_installation.h"
+
+namespace {
+
+class SettingsSheet : public knobtest::KnobwellFixture {
+protected:
+    std::optional<uint32_t> Stored(const char* entry) {
+        return tmpltest::HiveNumber("Marbrook\\Quivera\\Settings", entry);
+    }
+    void Store(const char* entry, int value) { ASSERT_TRUE(profile_.WriteProfileInt("Settings", entry, value)); }
+    void Screenshot(knobwell::SettingsDialog& sheet, const QString& name) {
+        QDir().mkpath(QStringLiteral(KNOBWELL_SCREENSHOTS));
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet.grab().save(QStringLiteral(KNOBWELL_SCREENSHOTS "/") + name + ".png"));
+    }
+
+    qv::AppProfile profile_{"Marbrook", "Quivera"};
+    qvtest::InstalledPrompt prompt_;
+};
+
+TEST_F(SettingsSheet, OkAtOnceWritesTheStoredValuesBackAndLeavesTheResizingMethod) {
+    Store("FTPConnectionTimeout", 7999);
+    Store("JPEGQuality", 60);
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    Screenshot(sheet, "settings_themes_empty");
+    EXPECT_EQ(sheet.themes()->tree()->topLevelItemCount(), 1);
+    EXPECT_FALSE(sheet.themes()->installButton()->isEnabled());
+    EXPECT_FALSE(sheet.themes()->uninstallButton()->isEnabled());
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
+
+    ASSERT_TRUE(sheet.SaveAllPages());
+    EXPECT_EQ(Stored("JPEGQuality"), 60u);
+    EXPECT_EQ(Stored("FTPConnectionTimeout"), 7000u);
+    EXPECT_EQ(Stored("FTPNumberOfRetries"), 5u);
+    EXPECT_FALSE(Stored("InterpolationMode"));
+}
+
+TEST_F(SettingsSheet, TheGeneralPageKeepsItsRangesAndTheDescriptionChoices) {
+    Store("InterpolationMode", 4);
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    sheet.pages()->setCurrentWidget(sheet.general());
+    knobwell::GeneralPage* general = sheet.general();
+    EXPECT_EQ(general->resizing()->currentIndex(), -1);
+
+    general->quality()->clear();
+    QTest::keyClicks(general->quality(), "101");
+    EXPECT_EQ(general->quality()->value(), 10);  // the field takes no third digit above 100
+    EXPECT_TRUE(sheet.applyButton()->isEnabled());
+
+    general->autoDescriptions()->click();
+    EXPECT_FALSE(general->iptc()->isEnabled());
+    EXPECT_FALSE(general->exif()->isEnabled());
+    EXPECT_TRUE(general->iptc()->isChecked());
+    Screenshot(sheet, "settings_general");
+
+    ASSERT_TRUE(sheet.SaveAllPages());
+    EXPECT_EQ(Stored("JPEGQuality"), 10u);
+    EXPECT_EQ(Stored("InterpolationMode"), 4u);
+    EXPECT_EQ(Stored("AutoDescriptions"), 0u);
+    EXPECT_EQ(Stored("AutoDescriptionIPTC"), 1u);
+
+    general->resizing()->setCurrentIndex(2);
+    ASSERT_TRUE(sheet.SaveAllPages());
+    EXPECT_EQ(Stored("InterpolationMode"), 7u);
+}
+
+TEST_F(SettingsSheet, TheFtpPageShowsSecondsAndStoresMilliseconds) {
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    sheet.pages()->setCurrentWidget(sheet.ftp());
+    EXPECT_EQ(sheet.ftp()->connectionTimeout()->value(), 60);
+    sheet.ftp()->connectionTimeout()->setValue(5000);
+    EXPECT_EQ(sheet.ftp()->connectionTimeout()->value(), 1000);
+    sheet.ftp()->retries()->setValue(11);
+    EXPECT_EQ(sheet.ftp()->retries()->value(), 10);
+    Screenshot(sheet, "settings_ftp");
+    ASSERT_TRUE(sheet.SaveAllPages());
+    EXPECT_EQ(Stored("FTPConnectionTimeout"), 1000000u);
+    EXPECT_EQ(Stored("FTPNumberOfRetries"), 10u);
+}
+
+TEST_F(SettingsSheet, TheThemesPageListsAndRemovesTemplates) {
+    ASSERT_EQ(knobwell::InstallThemePackage(Package("Blue"), false).code, QV_OK);
+    ASSERT_EQ(knobwell::InstallThemePackage(Package("Red"), false).code, QV_OK);
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    QTreeWidget* tree = sheet.themes()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* plugin = tree->topLevelItem(0);
+    EXPECT_EQ(plugin->text(0), "HTML themes");
+    ASSERT_EQ(plugin->childCount(), 2);
+
+    tree->setCurrentItem(plugin);
+    EXPECT_TRUE(sheet.themes()->installButton()->isEnabled());
+    EXPECT_FALSE(sheet.themes()->uninstallButton()->isEnabled());
+    tree->setCurrentItem(plugin->child(0));
+    EXPECT_FALSE(sheet.themes()->installButton()->isEnabled());
+    EXPECT_TRUE(sheet.themes()->uninstallButton()->isEnabled());
+    Screenshot(sheet, "settings_themes");
+
+    sheet.themes()->uninstallButton()->click();
+    EXPECT_EQ(Templates(), std::vector<std::string>{"Red"});
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+}
+
+}  // namespace
