@@ -82,7 +82,10 @@ TEST(HyperlinkTest, WithoutAnOpenerTheBrowserOfTheHtmlClassIsStarted) {
     qvtest::TempFolder folder;
     qvtest::ShellOpenRecorder shell(3);
     std::string browser = folder / "browser";
-    qvtest::WriteFile(browser, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + (folder / "started") + "\"\n");
+    // The browser is started detached: it writes its arguments aside and renames them into place,
+    // so that the test never reads them half written.
+    qvtest::WriteFile(browser, "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + (folder / "writing") + "\" && mv \"" +
+                                   (folder / "writing") + "\" \"" + (folder / "started") + "\"\n");
     chmod(browser.c_str(), 0755);
     for (auto [path, value] : {std::pair<std::string, std::string>{".htm", "WebPage"},
                                {"WebPage\\shell\\open\\command", "\"" + browser + "\" --new-window \"%1\""}}) {
@@ -91,7 +94,7 @@ TEST(HyperlinkTest, WithoutAnOpenerTheBrowserOfTheHtmlClassIsStarted) {
         ASSERT_EQ(RegSetString(key.get(), "", value), ERROR_SUCCESS);
     }
     EXPECT_EQ(CHyperLink::GotoURL("https://www.example.org/"), 33);
-    for (int wait = 0; wait < 100 && !qvtest::Exists(folder / "started"); ++wait) QTest::qWait(20);
+    for (int wait = 0; wait < 1000 && !qvtest::Exists(folder / "started"); ++wait) QTest::qWait(20);
     EXPECT_EQ(qvtest::ReadFile(folder / "started"), "--new-window|https://www.example.org/|");
     EXPECT_EQ(CHyperLink::GotoURL("file:///etc/passwd"), 31) << "only web and mail addresses are opened";
 }
