@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,9 @@
 namespace qv::tmpl {
 
 namespace {
+
+// What the pictures made while the pages are written may hold until they are written after them.
+constexpr int64_t kEarlyPictureBytes = 32LL << 20;
 
 // The box that the first operation that needs pixels shrinks the picture to: the graphic
 // processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the
@@ -162,7 +166,7 @@ public:
                 SourceJobs* source = TakeEarly(grouped);
                 if (!source->Started) {
                     // Every worker busy and two sources read ahead: more would only hold their bytes.
-                    while (inFlight.size() + early_.size() >= window_ && !inFlight.empty()) FinishFront(inFlight);
+                    while (inFlight.size() + EarlyWorking() >= window_ && !inFlight.empty()) FinishFront(inFlight);
                     Start(*source);
                 }
                 inFlight.push_back(source);
@@ -179,9 +183,22 @@ public:
     }
 
 private:
-    // The work started early never holds more sources than the window: their pictures are
-    // written only after the pages.
-    bool EarlyRoom() const { return processor_ && started_ < window_; }
+    // The work started early and still running never holds more sources than the window, and the
+    // pictures it finished, which are written only after the pages, no more than kEarlyPictureBytes.
+    bool EarlyRoom() {
+        return processor_ && EarlyWorking() < window_ && earlyPictureBytes_ < kEarlyPictureBytes;
+    }
+
+    // The sources started early whose work has not ended; the pictures of those that ended count
+    // as held.
+    size_t EarlyWorking() {
+        std::erase_if(earlyWorking_, [this](const SourceJobs* source) {
+            if (source->Done.valid() && source->Done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+            for (const JobRun& run : source->Runs) earlyPictureBytes_ += static_cast<int64_t>(run.Picture.size());
+            return true;
+        });
+        return earlyWorking_.size();
+    }
 
     void StartEarly(const std::string& key, std::vector<ImageJob*> jobs) {
         auto source = std::make_unique<SourceJobs>();
@@ -191,7 +208,7 @@ private:
             source->Runs.push_back(std::move(run));
         }
         Start(*source);
-        ++started_;
+        earlyWorking_.push_back(source.get());
         early_.emplace(key, std::move(source));
     }
 
@@ -203,6 +220,7 @@ private:
         if (early == early_.end()) return grouped.get();
         std::unique_ptr<SourceJobs> source = std::move(early->second);
         early_.erase(early);
+        std::erase(earlyWorking_, source.get());  // counted among the sources in flight from now on
         const bool same = std::equal(source->Runs.begin(), source->Runs.end(), grouped->Runs.begin(), grouped->Runs.end(),
                                      [](const JobRun& a, const JobRun& b) { return a.Job == b.Job; });
         if (!same) {
@@ -369,9 +387,10 @@ private:
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
     // The work started while the pages are written, by source path (by output name for a picture
-    // drawn from nothing), and how much was started.
+    // drawn from nothing); the part of it still running, and the bytes of the pictures it made.
     std::map<std::string, std::unique_ptr<SourceJobs>> early_;
-    size_t started_ = 0;
+    std::vector<const SourceJobs*> earlyWorking_;
+    int64_t earlyPictureBytes_ = 0;
     // Album pictures' jobs waiting until no page can ask for their picture any more, the last
     // album index of each path, and the waiting paths by it.
     std::map<std::string, std::vector<ImageJob*>> waiting_;

@@ -19,8 +19,10 @@
 // jobs; one larger than the whole budget runs alone. So memory grows with neither the pictures'
 // number nor their size. Each output is let go once written. Pictures take the JPEG quality and
 // interpolation mode in force when their source is read.
-// The image work of the first sources whose jobs are all known (on the last page, the pictures
-// its passes are past) starts while the pages are still written; only its results wait.
+// The image work of a source whose jobs are all known (on the last page, the pictures its passes
+// are past) starts while the pages are still written, as long as the work running early keeps
+// within the sources in flight and the pictures it made within a few tens of megabytes; only its
+// results wait.
 // A cancel in the host's progress raises PluginException code 8 once the running work stopped;
 // the pictures written by then stay. Every picture is released after its jobs.
 #pragma once
@@ -42,8 +44,8 @@ struct PictureWorkLimits {
 };
 
 // The picture work of one run. The work of a source whose jobs are all known may start while the
-// pages are still being written (at most the sources the run keeps in flight); everything the host
-// and the log see still comes in job order once the pages are done.
+// pages are still being written; everything the host and the log see still comes in job order
+// once the pages are done.
 class CPictureWork {
 public:
     CPictureWork(IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits, int albumPictures);
