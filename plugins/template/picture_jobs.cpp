@@ -4,11 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
@@ -26,8 +28,9 @@ namespace qv::tmpl {
 
 namespace {
 
-// What the pictures made while the pages are written may hold until they are written after them.
-constexpr int64_t kEarlyPictureBytes = 32LL << 20;
+// What the pictures made and not yet written may hold: work goes on past a source that is slow
+// to finish, and while the pages are written, until its pictures hold this much.
+constexpr int64_t kWaitingPictureBytes = 32LL << 20;
 
 // The box that the first operation that needs pixels shrinks the picture to: the graphic
 // processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the
@@ -165,8 +168,7 @@ public:
             for (std::unique_ptr<SourceJobs>& grouped : sources) {
                 SourceJobs* source = TakeEarly(grouped);
                 if (!source->Started) {
-                    // Every worker busy and two sources read ahead: more would only hold their bytes.
-                    while (inFlight.size() + EarlyWorking() >= window_ && !inFlight.empty()) FinishFront(inFlight);
+                    MakeRoom(inFlight);
                     Start(*source);
                 }
                 inFlight.push_back(source);
@@ -183,21 +185,36 @@ public:
     }
 
 private:
-    // The work started early and still running never holds more sources than the window, and the
-    // pictures it finished, which are written only after the pages, no more than kEarlyPictureBytes.
-    bool EarlyRoom() {
-        return processor_ && EarlyWorking() < window_ && earlyPictureBytes_ < kEarlyPictureBytes;
+    // Room for one more source: every worker busy and two sources read ahead are the most worth
+    // holding (more would only hold their bytes), and the pictures waiting to be written stay
+    // within kWaitingPictureBytes.
+    bool Room() {
+        std::lock_guard guard(lock_);
+        return running_ < window_ && waitingBytes_ < kWaitingPictureBytes;
     }
 
-    // The sources started early whose work has not ended; the pictures of those that ended count
-    // as held.
-    size_t EarlyWorking() {
-        std::erase_if(earlyWorking_, [this](const SourceJobs* source) {
-            if (source->Done.valid() && source->Done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-            for (const JobRun& run : source->Runs) earlyPictureBytes_ += static_cast<int64_t>(run.Picture.size());
-            return true;
-        });
-        return earlyWorking_.size();
+    bool EarlyRoom() { return processor_ && Room(); }
+
+    static bool Ended(SourceJobs& source) {
+        return !source.Done.valid() || source.Done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // Writes the sources whose work ended, in job order, and waits until there is room for one
+    // more; past the room for pictures when those waiting come later in job order than every
+    // source in flight.
+    void MakeRoom(std::deque<SourceJobs*>& inFlight) {
+        for (;;) {
+            while (!inFlight.empty() && Ended(*inFlight.front())) FinishFront(inFlight);
+            if (Room()) return;
+            std::unique_lock guard(lock_);
+            if (running_ >= window_) {
+                workEnded_.wait(guard, [this] { return running_ < window_; });
+                continue;
+            }
+            guard.unlock();
+            if (inFlight.empty()) return;
+            FinishFront(inFlight);  // waits for the first source; its pictures go once written
+        }
     }
 
     void StartEarly(const std::string& key, std::vector<ImageJob*> jobs) {
@@ -208,7 +225,6 @@ private:
             source->Runs.push_back(std::move(run));
         }
         Start(*source);
-        earlyWorking_.push_back(source.get());
         early_.emplace(key, std::move(source));
     }
 
@@ -220,12 +236,12 @@ private:
         if (early == early_.end()) return grouped.get();
         std::unique_ptr<SourceJobs> source = std::move(early->second);
         early_.erase(early);
-        std::erase(earlyWorking_, source.get());  // counted among the sources in flight from now on
         const bool same = std::equal(source->Runs.begin(), source->Runs.end(), grouped->Runs.begin(), grouped->Runs.end(),
                                      [](const JobRun& a, const JobRun& b) { return a.Job == b.Job; });
         if (!same) {
             if (source->Done.valid()) source->Done.wait();
             ReleasePicture(*source);
+            for (JobRun& run : source->Runs) LetPictureGo(run);
             return grouped.get();
         }
         for (size_t i = 0; i < source->Runs.size(); ++i) source->Runs[i].Number = grouped->Runs[i].Number;
@@ -267,7 +283,36 @@ private:
             source.Side = ReadThroughHost(first.SourcePath + ".exif");
         }
         source.Picture = processor_->CreateImage();
-        if (source.Picture) source.Done = pool_.Submit([this, &source] { Work(source); });
+        if (!source.Picture) return;
+        {
+            std::lock_guard guard(lock_);
+            ++running_;
+        }
+        source.Done = pool_.Submit([this, &source] {
+            Work(source);
+            WorkEnded(source);
+        });
+    }
+
+    // On a worker, once the source's work is done: its pictures wait to be written.
+    void WorkEnded(const SourceJobs& source) {
+        int64_t bytes = 0;
+        for (const JobRun& run : source.Runs) bytes += static_cast<int64_t>(run.Picture.size());
+        {
+            std::lock_guard guard(lock_);
+            --running_;
+            waitingBytes_ += bytes;
+        }
+        workEnded_.notify_all();
+    }
+
+    // The picture's memory goes now, not at the end of the run.
+    void LetPictureGo(JobRun& run) {
+        {
+            std::lock_guard guard(lock_);
+            waitingBytes_ -= static_cast<int64_t>(run.Picture.size());
+        }
+        run.Picture = std::vector<uint8_t>();
     }
 
     // A memory stream with the file's bytes; none when the host cannot read the file.
@@ -356,7 +401,7 @@ private:
             } else {
                 failure = WriteOutput(job.OutputName, run.Picture);
             }
-            run.Picture = std::vector<uint8_t>();  // its memory goes now, not at the end of the run
+            LetPictureGo(run);
             if (failure.empty()) {
                 log_.Line("Processed OK: " + job.SourcePath + " -> " + job.OutputName + ".");
             } else {
@@ -386,11 +431,15 @@ private:
     int total_ = 0;
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
+    // The sources handed to the pool whose work has not ended, and the bytes of the pictures made
+    // and not written yet.
+    std::mutex lock_;
+    std::condition_variable workEnded_;
+    size_t running_ = 0;
+    int64_t waitingBytes_ = 0;
     // The work started while the pages are written, by source path (by output name for a picture
-    // drawn from nothing); the part of it still running, and the bytes of the pictures it made.
+    // drawn from nothing).
     std::map<std::string, std::unique_ptr<SourceJobs>> early_;
-    std::vector<const SourceJobs*> earlyWorking_;
-    int64_t earlyPictureBytes_ = 0;
     // Album pictures' jobs waiting until no page can ask for their picture any more, the last
     // album index of each path, and the waiting paths by it.
     std::map<std::string, std::vector<ImageJob*>> waiting_;

@@ -13,16 +13,17 @@
 // .exif side file, and decoded once at the size the largest of them needs. The image work of a
 // source's jobs (loading, decoding, the operations, encoding) runs on a pool of worker threads
 // into memory; every host call (reading the picture, progress and cancel, writing the output)
-// stays on the calling thread, which keeps two sources more than there are workers in flight.
+// stays on the calling thread, which keeps two sources more than there are workers at work, and
+// goes on past a source that is slow to finish while the pictures made and waiting to be written
+// hold less than a few tens of megabytes.
 // A source's work starts only when the pixels it will hold (its decode and the largest picture
 // its jobs make) fit in the memory budget beside the work already running, in the order of the
 // jobs; one larger than the whole budget runs alone. So memory grows with neither the pictures'
 // number nor their size. Each output is let go once written. Pictures take the JPEG quality and
 // interpolation mode in force when their source is read.
 // The image work of a source whose jobs are all known (on the last page, the pictures its passes
-// are past) starts while the pages are still written, as long as the work running early keeps
-// within the sources in flight and the pictures it made within a few tens of megabytes; only its
-// results wait.
+// are past) starts while the pages are still written, within the same bounds; only its results
+// wait.
 // A cancel in the host's progress raises PluginException code 8 once the running work stopped;
 // the pictures written by then stay. Every picture is released after its jobs.
 #pragma once
