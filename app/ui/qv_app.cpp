@@ -19,8 +19,8 @@ namespace qv::ui {
 
 namespace {
 
-std::optional<wizard::SkinColors>& SkinColorCache() {
-    static std::optional<wizard::SkinColors> colors;
+std::optional<SkinColors>& SkinColorCache() {
+    static std::optional<SkinColors> colors;
     return colors;
 }
 
@@ -33,7 +33,7 @@ CQVApp::~CQVApp() {
 }
 
 int CQVApp::GetSkinColor(int selector) {
-    std::optional<wizard::SkinColors>& colors = SkinColorCache();
+    std::optional<SkinColors>& colors = SkinColorCache();
     if (!colors) colors = wizard::WizardSettings().LoadSkinColors();
     switch (selector) {
     case 0: return colors->background;

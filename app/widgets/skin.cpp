@@ -8,6 +8,7 @@
 #include <set>
 
 #include "paths.h"
+#include "skin_colors.h"
 #include "skin_table.h"
 #include "user_prompt.h"
 
@@ -16,7 +17,7 @@ namespace qv::ui {
 namespace {
 
 struct SkinState {
-    int colors[3] = {0, 0, 0};
+    int colors[3] = {kDefaultSkinColors.background, kDefaultSkinColors.text, kDefaultSkinColors.label};
     std::vector<std::string> folders;
     std::map<int, QPixmap> images;  // null pixmaps remember the numbers that failed
     std::set<int> warned;
@@ -47,6 +48,11 @@ QColor FromColorRef(int colorRef) {
 }
 
 void Skin::SetColors(int background, int text, int label) {
+    if (background < 0) {
+        background = kDefaultSkinColors.background;
+        text = kDefaultSkinColors.text;
+        label = kDefaultSkinColors.label;
+    }
     State().colors[0] = background;
     State().colors[1] = text;
     State().colors[2] = label;

@@ -22,6 +22,8 @@ class Skin {
 public:
     enum Selector { kBackground = 0, kText = 1, kLabel = 2 };
 
+    // The skin starts with the default colours; a negative background (none stored) brings
+    // all three back.
     static void SetColors(int background, int text, int label);
     // The COLORREF of a selector; 0 for any other selector.
     static int ColorRef(int selector);
