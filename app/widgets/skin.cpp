@@ -99,6 +99,30 @@ void Skin::ClearImages() {
     State().warned.clear();
 }
 
+QString Skin::FieldStyleSheet() {
+    const QString text = Color(kText).name(), accent = Color(kLabel).name();
+    const QString panel = Color(kBackground).lighter(112).name();
+    return QStringLiteral(
+               "QLineEdit, QSpinBox, QAbstractItemView { background: #fbfbf8; color: %1; border: 1px solid "
+               "rgba(0, 0, 0, 55); border-radius: 5px; padding: 3px 6px; selection-background-color: %2; "
+               "selection-color: white; }"
+               "QLineEdit:focus, QSpinBox:focus, QAbstractItemView:focus { border: 1px solid %2; }"
+               "QLineEdit:disabled, QSpinBox:disabled, QAbstractItemView:disabled { background: rgba(255, 255, "
+               "255, 90); color: rgba(0, 0, 0, 110); }"
+               "QComboBox { background: #fbfbf8; color: %1; border: none; padding: 4px 8px; }"
+               "QAbstractItemView { padding: 4px; outline: 0; }"
+               "QAbstractItemView::item { padding: 2px 2px; border-radius: 3px; }"
+               "QAbstractItemView::item:selected { background: %2; color: white; }"
+               "QTabWidget::pane { background: %3; border: 1px solid rgba(0, 0, 0, 40); border-radius: 6px; top: -1px; }"
+               "QTabBar::tab { background: transparent; color: %1; padding: 6px 16px; margin-right: 2px; "
+               "border-top-left-radius: 6px; border-top-right-radius: 6px; }"
+               "QTabBar::tab:selected { background: %3; border: 1px solid rgba(0, 0, 0, 40); border-bottom: none; "
+               "font-weight: bold; }"
+               "QTabBar::tab:!selected:hover { background: rgba(255, 255, 255, 60); }"
+               "QLabel, QCheckBox, QRadioButton { color: %1; }")
+        .arg(text, accent, panel);
+}
+
 void Skin::InstallFont() {
     QString family;
     for (const char* file : {"/usr/share/fonts/truetype/lato/Lato-Regular.ttf", "/usr/share/fonts/truetype/lato/Lato-Bold.ttf"}) {

@@ -40,6 +40,10 @@ public:
     // Forgets every decoded image (after the folders changed).
     static void ClearImages();
 
+    // The style of edit fields, combo boxes, lists, trees, spin boxes and tabs on a skinned dialog: light
+    // rounded fields in the skin's text colour, selections and focus in its label colour.
+    static QString FieldStyleSheet();
+
     // Makes the skin's typeface (Lato, when installed) the application's font.
     static void InstallFont();
 
