@@ -46,8 +46,7 @@ int CQVApp::GetSkinColor(int selector) {
 void CQVApp::SetUpSkin() {
     Skin::InstallFont();
     Skin::SetColors(GetSkinColor(0), GetSkinColor(1), GetSkinColor(2));
-    std::string program = ProgramFolder();
-    Skin::SetImageFolders({JoinPath(program, "graphics"), JoinPath(ParentFolder(program), "share/quivera/graphics")});
+    Skin::SetProgramImageFolders(ProgramFolder());
     Skin::SetTextSource([](int id) { return QString::fromUtf8(wizard::LoadString(id)); });
     Skin::SetApplicationNameId(wizard::text::kApplicationName);
     Skin::SetImageWarningId(wizard::text::kErrorLoadingImage);

@@ -67,6 +67,10 @@ void Skin::SetImageFolders(std::vector<std::string> folders) {
     ClearImages();
 }
 
+void Skin::SetProgramImageFolders(const std::string& programFolder) {
+    SetImageFolders({JoinPath(programFolder, "graphics"), JoinPath(ParentFolder(programFolder), "share/quivera/graphics")});
+}
+
 QPixmap Skin::LoadSkinImage(int number) {
     SkinState& state = State();
     auto known = state.images.find(number);
@@ -119,8 +123,14 @@ QString Skin::FieldStyleSheet() {
                "QTabBar::tab:selected { background: %3; border: 1px solid rgba(0, 0, 0, 40); border-bottom: none; "
                "font-weight: bold; }"
                "QTabBar::tab:!selected:hover { background: rgba(255, 255, 255, 60); }"
-               "QLabel, QCheckBox, QRadioButton { color: %1; }")
-        .arg(text, accent, panel);
+               "QLabel, QCheckBox, QRadioButton { color: %1; }"
+               "QPushButton { background: #f4f5f0; color: %1; border: 1px solid %4; border-radius: 7px; "
+               "padding: 4px 16px; }"
+               "QPushButton:hover { background: white; border-color: %5; }"
+               "QPushButton:pressed { background: #e4e5df; }"
+               "QPushButton:disabled { background: #eaebe5; color: %6; border-color: %7; }")
+        .arg(text, accent, panel, Color(kBackground).darker(121).name(), Color(kLabel).darker(118).name(),
+             Color(kText).lighter(220).name(), Color(kBackground).darker(112).name());
 }
 
 void Skin::InstallFont() {
