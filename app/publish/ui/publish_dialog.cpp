@@ -177,7 +177,7 @@ void CFTPTREEDlg::BuildControls() {
     connect(transfer_, &QAbstractButton::clicked, this, &CFTPTREEDlg::OnTransferAlbum);
     connect(done_, &QAbstractButton::clicked, this, &CFTPTREEDlg::reject);
     connect(help_, &QAbstractButton::clicked, this,
-            [] { ShellOpen(JoinPath(ProgramFolder(), "help/wizard/publish.html")); });
+            [] { ShellOpen(JoinPath(ProgramFolder(), "help/Wizard/publish.html")); });
     const std::pair<QWidget*, const char*> names[] = {
         {address_, "address"}, {connect_, "connect"}, {login_, "login"}, {password_, "password"},
         {anonymous_, "anonymous"}, {savePassword_, "savePassword"}, {tree_, "tree"},

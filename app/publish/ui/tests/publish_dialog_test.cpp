@@ -10,6 +10,8 @@
 
 #include "ftp_test_servers.h"
 #include "image_button.h"
+#include "module.h"
+#include "paths.h"
 #include "progress_dlg.h"
 #include "publish_dialog.h"
 #include "qt_test_support.h"
@@ -214,6 +216,25 @@ TEST_F(PublishDialog, CancelStopsTheTransferAndLeavesNoFileList) {
     EXPECT_EQ(opened.Opened().size(), 1u);
     // The dialog can go on: the connection is still there or opened again.
     EXPECT_TRUE(Find<QAbstractButton>("transfer")->isEnabled());
+}
+
+TEST_F(PublishDialog, HelpOpensThePublishingPageWhoseLinksAllResolve) {
+    QTest::mouseClick(Find<QAbstractButton>("help"), Qt::LeftButton);
+    const std::string page = qv::JoinPath(qv::ProgramFolder(), "help/Wizard/publish.html");
+    ASSERT_EQ(opened.Opened(), std::vector<std::string>{page});
+    ASSERT_TRUE(qvtest::Exists(page));
+    const std::string text = qvtest::ReadFile(page);
+    EXPECT_NE(text.find("<title>Publish album"), std::string::npos);
+    int links = 0;
+    for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
+        const size_t start = at + 6;
+        const std::string target = text.substr(start, text.find('"', start) - start);
+        EXPECT_TRUE(qvtest::Exists(qv::JoinPath(qv::ParentFolder(page), target))) << target;
+        ++links;
+    }
+    EXPECT_GE(links, 2);  // the style sheet and the contents
+    const std::string index = qvtest::ReadFile(qv::JoinPath(qv::ProgramFolder(), "help/index.html"));
+    EXPECT_NE(index.find("href=\"Wizard/publish.html\""), std::string::npos) << "the contents link the page";
 }
 
 TEST(PublishDialogEntryPoint, OpensTheDialogOverItsParent) {
