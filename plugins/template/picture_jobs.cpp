@@ -102,8 +102,10 @@ struct JobRun {
 struct SourceJobs {
     std::vector<JobRun> Runs;
     IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
-    StreamRef Encoded;               // the source's bytes, for the work to load the picture from
-    StreamRef Side;                  // its .exif side file's, when it has one
+    // The source's file and its .exif side file (when it has one) as the host opened them, for the
+    // work to load the picture from; the host releases them once the work ended.
+    IStream* File = nullptr;
+    IStream* Side = nullptr;
     bool Started = false;
     std::future<void> Done;
 };
@@ -123,6 +125,7 @@ public:
         for (auto& [key, source] : early_) {
             if (source->Done.valid()) source->Done.wait();
             ReleasePicture(*source);
+            CloseFiles(*source);
         }
     }
 
@@ -178,7 +181,10 @@ public:
             stopping_ = true;
             for (SourceJobs* source : inFlight)
                 if (source->Done.valid()) source->Done.wait();
-            for (const std::unique_ptr<SourceJobs>& source : sources) ReleasePicture(*source);
+            for (const std::unique_ptr<SourceJobs>& source : sources) {
+                ReleasePicture(*source);
+                CloseFiles(*source);
+            }
             throw;
         }
         return failed_;
@@ -241,6 +247,7 @@ private:
         if (!same) {
             if (source->Done.valid()) source->Done.wait();
             ReleasePicture(*source);
+            CloseFiles(*source);
             for (JobRun& run : source->Runs) LetPictureGo(run);
             return grouped.get();
         }
@@ -278,9 +285,9 @@ private:
         const ImageJob& first = *source.Runs.front().Job;
         if (!processor_ || first.SourceMissing) return;
         if (!first.SourcePath.empty()) {
-            source.Encoded = ReadThroughHost(first.SourcePath);
-            if (!source.Encoded) return;
-            source.Side = ReadThroughHost(first.SourcePath + ".exif");
+            source.File = host_.OpenFileStream(qv_string(first.SourcePath.c_str()), 0);
+            if (!source.File) return;
+            source.Side = host_.OpenFileStream(qv_string((first.SourcePath + ".exif").c_str()), 0);
         }
         source.Picture = processor_->CreateImage();
         if (!source.Picture) return;
@@ -315,14 +322,12 @@ private:
         run.Picture = std::vector<uint8_t>();
     }
 
-    // A memory stream with the file's bytes; none when the host cannot read the file.
-    StreamRef ReadThroughHost(const std::string& path) {
-        IStream* file = host_.OpenFileStream(qv_string(path.c_str()), 0);
-        if (!file) return StreamRef();
-        std::vector<uint8_t> bytes;
-        const bool read = ReadAll(file, bytes);
-        host_.ReleaseStream(file);
-        return read ? StreamRef(CreateMemoryStream(std::move(bytes))) : StreamRef();
+    // On the calling thread, once the source's work ended.
+    void CloseFiles(SourceJobs& source) {
+        for (IStream** file : {&source.File, &source.Side}) {
+            if (*file) host_.ReleaseStream(*file);
+            *file = nullptr;
+        }
     }
 
     // On a worker: loads the source (its header and tags; the pixels wait for the first job),
@@ -330,12 +335,9 @@ private:
     // memory.
     void Work(SourceJobs& source) {
         int64_t pixelBytes = 0;
-        if (source.Encoded) {
+        if (source.File) {
             const std::string& type = source.Runs.front().Job->SourceType;
-            const bool loaded = source.Picture->Load(source.Encoded.get(), source.Side.get(), type.c_str());
-            source.Encoded = StreamRef();
-            source.Side = StreamRef();
-            if (!loaded) {
+            if (!source.Picture->Load(source.File, source.Side, type.c_str())) {
                 ReleasePicture(source);
                 return;
             }
@@ -378,8 +380,6 @@ private:
     void ReleasePicture(SourceJobs& source) {
         if (source.Picture) processor_->ReleaseImage(source.Picture);
         source.Picture = nullptr;
-        source.Encoded = StreamRef();
-        source.Side = StreamRef();
     }
 
     // On the calling thread, in job order: progress, the output written, the log line.
@@ -387,6 +387,7 @@ private:
         SourceJobs& source = *inFlight.front();
         if (source.Done.valid()) source.Done.wait();
         ReleasePicture(source);
+        CloseFiles(source);
         for (JobRun& run : source.Runs) {
             const ImageJob& job = *run.Job;
             if (host_.SetProgress(run.Number * 100 / total_, ("Graphic processing on: " + job.OutputName).c_str()))

@@ -9,11 +9,11 @@
 // operation fails, or its output cannot be created ("CreateFile") or written ("Out"); the other
 // jobs go on, and the run remembers the failure so that the user is told.
 //
-// Each source picture is read through the host once for all the jobs that use it, with its
+// Each source picture is opened through the host once for all the jobs that use it, with its
 // .exif side file, and decoded once at the size the largest of them needs. The image work of a
-// source's jobs (loading, decoding, the operations, encoding) runs on a pool of worker threads
-// into memory; every host call (reading the picture, progress and cancel, writing the output)
-// stays on the calling thread, which keeps two sources more than there are workers at work, and
+// source's jobs (reading and loading the opened files, decoding, the operations, encoding) runs
+// on a pool of worker threads into memory; every host call (opening and releasing the files,
+// progress and cancel, writing the output) stays on the calling thread, which keeps two sources more than there are workers at work, and
 // goes on past a source that is slow to finish while the pictures made and waiting to be written
 // hold less than a few tens of megabytes.
 // A source's work starts only when the pixels it will hold (its decode and the largest picture
