@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <chrono>
@@ -416,6 +417,35 @@ TEST_F(ToolsFromTheWindowTest, ZoomStepsPanningAndTheStatusBar) {
     frame_.Action(QStringLiteral("zoomOut"))->trigger();
     EXPECT_LT(view->Zoom(), 3);
     EXPECT_EQ(frame_.Status()->PaneText(2), QStringLiteral("Scale %1%").arg(static_cast<int>(view->Zoom() * 100)));
+}
+
+
+TEST_F(ToolsFromTheWindowTest, EscStopsALongTurnAndLeavesThePicture) {
+    const std::string path = folder_ / "large.jpg";
+    lumivotest::WriteBytes(path, pixtest::EncodeWithQt(lumivotest::Quarters(3000, 2000), "jpg"));
+    ASSERT_TRUE(document_.LoadDocumentImage(path));
+    Settle();
+    // Esc reaches the view while the turn dispatches events from its progress.
+    QTimer::singleShot(0, frame_.View(), [this] { QTest::keyClick(frame_.View()->viewport(), Qt::Key_Escape); });
+    frame_.Rotate(45, false, false);
+    EXPECT_EQ(document_.Picture().width(), 3000);
+    EXPECT_FALSE(document_.CanUndo());
+    EXPECT_FALSE(frame_.Busy());
+}
+
+TEST_F(ToolsFromTheWindowTest, ClosingDuringALongTurnStopsItAndThenCloses) {
+    const std::string path = folder_ / "large.jpg";
+    lumivotest::WriteBytes(path, pixtest::EncodeWithQt(lumivotest::Quarters(3000, 2000), "jpg"));
+    ASSERT_TRUE(document_.LoadDocumentImage(path));
+    Settle();
+    QTimer::singleShot(0, &frame_, [this] {
+        EXPECT_TRUE(frame_.Busy());
+        EXPECT_FALSE(frame_.close());  // not yet: the turn stops first
+    });
+    frame_.Rotate(45, false, false);
+    EXPECT_EQ(document_.Picture().width(), 3000);
+    Settle();
+    EXPECT_FALSE(frame_.isVisible());
 }
 
 }  // namespace
