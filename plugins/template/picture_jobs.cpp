@@ -94,7 +94,7 @@ struct JobRun {
 // The jobs that start from one picture: a source read once, or a picture drawn from nothing.
 struct SourceJobs {
     std::vector<JobRun> Runs;
-    IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
+    ImageRef Picture;                // dropped by the work, or by the run when the work never came
     StreamRef Encoded;               // the source's bytes, for the work to load the picture from
     StreamRef Side;                  // its .exif side file's, when it has one
     bool Started = false;
@@ -248,7 +248,7 @@ private:
             if (!source.Encoded) return;
             source.Side = ReadThroughHost(first.SourcePath + ".exif");
         }
-        source.Picture = processor_->CreateImage();
+        source.Picture = ImageRef(processor_->CreateImage());
         if (source.Picture) source.Done = pool_.Submit([this, &source] { Work(source); });
     }
 
@@ -294,7 +294,7 @@ private:
                 target.Stream = output.get();
                 // The job keeps its list: work started early may have to be done again.
                 qv_stack<OpInfo> operations = run.Job->Operations;
-                run.Result = processor_->Execute(source.Picture, &operations, &target);
+                run.Result = processor_->Execute(source.Picture.get(), &operations, &target);
                 if (Failed(run.Result)) {
                     qv_string name;
                     processor_->GetLastOperationName(&name);
@@ -313,8 +313,7 @@ private:
     }
 
     void ReleasePicture(SourceJobs& source) {
-        if (source.Picture) processor_->ReleaseImage(source.Picture);
-        source.Picture = nullptr;
+        source.Picture.reset();
         source.Encoded = StreamRef();
         source.Side = StreamRef();
     }
