@@ -75,8 +75,6 @@ int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& t
         return std::string();
     };
     for (auto _ : state) {
-        host.progress.clear();  // what the host recorded of the last iteration
-        host.copies.clear();
         qv::tmpl::GenerationContext context(0, album.Installer(), &host);
         context.ReadRunParameters();
         for (size_t i = 0; i < trees.size(); ++i) context.GeneratePage(static_cast<int>(i), trees[i], write);

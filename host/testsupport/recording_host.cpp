@@ -101,12 +101,12 @@ int RecordingHost::CopyIntoAlbum(const std::string& source, const qv_string& nam
 }
 
 int RecordingHost::CopyImageTo(int index, qv_string name) {
-    copies.push_back(std::to_string(index) + " " + name.str());
+    if (!InMemory()) copies.push_back(std::to_string(index) + " " + name.str());
     return CopyIntoAlbum(pictures.at(static_cast<size_t>(index)).Path, name);
 }
 
 int RecordingHost::CopyFileTo(qv_string source, qv_string name) {
-    fileCopies.push_back(source.str() + " " + name.str());
+    if (!InMemory()) fileCopies.push_back(source.str() + " " + name.str());
     return CopyIntoAlbum(source.str(), name);
 }
 
@@ -147,12 +147,18 @@ int RecordingHost::EnumImages(qv_vector<QVImageInfo>* images) {
 }
 
 bool RecordingHost::SetProgress(int percent, const char* text) {
-    progress.push_back(std::to_string(percent) + " " + (text ? text : ""));
-    return cancelAtProgress > 0 && static_cast<int>(progress.size()) >= cancelAtProgress;
+    size_t call = 0;
+    if (InMemory()) {
+        call = ++progressCalls_;
+    } else {
+        progress.push_back(std::to_string(percent) + " " + (text ? text : ""));
+        call = progress.size();  // a test that clears the record counts afresh
+    }
+    return cancelAtProgress > 0 && call >= static_cast<size_t>(cancelAtProgress);
 }
 
 const char* RecordingHost::GetImageID(int index) {
-    fingerprintsAsked.push_back(index);
+    if (!InMemory()) fingerprintsAsked.push_back(index);
     id_ = index < 0 ? "negative_image_id" : "v1id" + std::to_string(index);
     return id_.c_str();
 }

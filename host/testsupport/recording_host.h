@@ -1,7 +1,8 @@
 // The host of a plug-in's generation run inside a test, a harness or a benchmark: it records what
 // the plug-in asks of it. With an album folder the output goes there and pictures are the files
-// the caller names; in memory (no album folder) it writes nothing, opens no file and copies
-// nothing, answering every copy as done. Progress can report a cancel from a chosen call on.
+// the caller names; in memory (no album folder), for harnesses and benchmarks, it writes, opens,
+// copies and keeps nothing, answering every copy as done. Progress can report a cancel from a
+// chosen call on.
 #pragma once
 
 #include <functional>
@@ -97,6 +98,7 @@ private:
     int CopyIntoAlbum(const std::string& source, const qv_string& name);
 
     std::string albumFolder_;
+    size_t progressCalls_ = 0;  // in memory, where nothing is recorded
     qv_string outputPath_;
     qv_string imagePath_;
     qv_string extension_;
