@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 #include "legacy_project.h"
 #include "paths.h"
 #include "project_xml.h"
@@ -12,6 +14,10 @@
 namespace qv::wizard {
 
 namespace {
+
+// Readers of one run: enough to read a projects folder of camera pictures quickly, few enough to
+// leave the interface thread its share of the machine.
+constexpr size_t kReaders = 4;
 
 // The picture of a file scaled to fit the icon's picture area, decoded at that size (JPEG
 // decoding shrinks while it decodes); null when Qt cannot read it.
@@ -91,12 +97,16 @@ CAlbumLoader::~CAlbumLoader() {
 
 void CAlbumLoader::Start(std::vector<std::string> projectFiles) {
     Stop();
+    projectFiles_ = std::move(projectFiles);
+    const int readers = static_cast<int>(std::clamp<size_t>(projectFiles_.size(), 1, kReaders));
     {
         std::lock_guard lock(mutex_);
         stop_ = false;
-        running_ = true;
+        next_ = 0;
+        running_ = readers;
     }
-    thread_ = std::thread(&CAlbumLoader::Run, this, std::move(projectFiles), ++currentRun_);
+    const unsigned run = ++currentRun_;
+    for (int n = 0; n < readers; ++n) readers_.emplace_back(&CAlbumLoader::Read, this, run);
 }
 
 void CAlbumLoader::Stop() {
@@ -106,18 +116,19 @@ void CAlbumLoader::Stop() {
         stop_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& reader : readers_) reader.join();
+    readers_.clear();
 }
 
 bool CAlbumLoader::Running() const {
     std::lock_guard lock(mutex_);
-    return running_;
+    return running_ > 0;
 }
 
-void CAlbumLoader::Run(std::vector<std::string> projectFiles, unsigned run) {
-    for (const std::string& projectFile : projectFiles) {
-        if (!BeginProject()) break;
-        LoadedAlbum album = ReadAlbumSummary(projectFile);
+void CAlbumLoader::Read(unsigned run) {
+    size_t index = 0;
+    while (BeginProject(&index)) {
+        LoadedAlbum album = ReadAlbumSummary(projectFiles_[index]);
         EndProject();
         QMetaObject::invokeMethod(
             &context_,
@@ -127,21 +138,22 @@ void CAlbumLoader::Run(std::vector<std::string> projectFiles, unsigned run) {
             Qt::QueuedConnection);
     }
     std::lock_guard lock(mutex_);
-    running_ = false;
+    --running_;
 }
 
-bool CAlbumLoader::BeginProject() {
+bool CAlbumLoader::BeginProject(size_t* index) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return stop_ || holds_ == 0; });
-    if (stop_) return false;
-    reading_ = true;
+    if (stop_ || next_ >= projectFiles_.size()) return false;
+    *index = next_++;
+    ++reading_;
     return true;
 }
 
 void CAlbumLoader::EndProject() {
     {
         std::lock_guard lock(mutex_);
-        reading_ = false;
+        --reading_;
     }
     changed_.notify_all();
 }
@@ -149,7 +161,7 @@ void CAlbumLoader::EndProject() {
 CAlbumLoader::Hold::Hold(CAlbumLoader& loader) : loader_(loader) {
     std::unique_lock lock(loader_.mutex_);
     ++loader_.holds_;
-    loader_.changed_.wait(lock, [this] { return !loader_.reading_; });
+    loader_.changed_.wait(lock, [this] { return loader_.reading_ == 0; });
 }
 
 CAlbumLoader::Hold::~Hold() {

@@ -1,11 +1,11 @@
-// The open-album page's loader: a thread that reads the saved projects of the list into their
-// summaries and icons, newest first, and posts each to the interface thread, which applies it by
-// project path. The thread touches no widget, loads no plug-in and asks the user nothing; its
-// pictures are QImage only, decoded at icon size.
+// The open-album page's loader: a run of a few reader threads that take the saved projects of the
+// list in order, newest first, read each into its summary and icon, and post it to the interface
+// thread, which applies it by project path. The readers touch no widget, load no plug-in and ask
+// the user nothing; their pictures are QImage only, decoded at icon size.
 //
 // One run at a time: Start stops and joins the run before it, and Stop (also at destruction)
 // joins it. A summary is delivered only while its run is the current one, so nothing read before
-// a Stop reaches a list filled afterwards. Hold keeps the thread between two projects while the
+// a Stop reaches a list filled afterwards. Hold keeps every reader between two projects while the
 // interface thread changes a project file.
 #pragma once
 
@@ -45,13 +45,13 @@ public:
 
     // Stops the run before, then reads the projects in the order given.
     void Start(std::vector<std::string> projectFiles);
-    // Asks the run to end after the project it reads, and joins it.
+    // Asks the run to end after the projects being read, and joins it.
     void Stop();
     // True while a run reads projects.
     bool Running() const;
 
-    // While a Hold lives the thread reads no project: its constructor waits for the project
-    // being read to be finished (one at most).
+    // While a Hold lives no project is read: its constructor waits for the projects being read
+    // to be finished (one per reader at most).
     class Hold {
     public:
         explicit Hold(CAlbumLoader& loader);
@@ -64,20 +64,23 @@ public:
     };
 
 private:
-    void Run(std::vector<std::string> projectFiles, unsigned run);
-    // Waits until no Hold lives; false when the run is to stop.
-    bool BeginProject();
+    void Read(unsigned run);
+    // Waits until no Hold lives, then takes the next project; false when the run is to stop or
+    // every project was taken.
+    bool BeginProject(size_t* index);
     void EndProject();
 
     QObject context_;  // where deliveries are posted; pending ones go with it
     Delivery deliver_;
     unsigned currentRun_ = 0;  // interface thread only
-    std::thread thread_;
+    std::vector<std::thread> readers_;
+    std::vector<std::string> projectFiles_;  // not changed while a run reads them
     mutable std::mutex mutex_;
     std::condition_variable changed_;
+    size_t next_ = 0;
     bool stop_ = false;
-    bool reading_ = false;
-    bool running_ = false;
+    int reading_ = 0;
+    int running_ = 0;
     int holds_ = 0;
 };
 
