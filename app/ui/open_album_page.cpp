@@ -239,6 +239,7 @@ void COpenAlbum::OnFindAlbum() {
         UserPrompt().Ask(wizard::LoadString(message), PromptButtons::Ok, PromptIcon::Error);
         return;
     }
+    model_.Clear();  // moving on directly does not ask the page to leave
     if (CMyPropertySheet* owner = sheet()) owner->SetActivePage(owner->GetActiveIndex() + 1);
 }
 
@@ -322,10 +323,6 @@ bool COpenAlbum::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete) {
             OnDeleteAlbum();
-            return true;
-        }
-        if (key->key() == Qt::Key_F2) {
-            PostAction(3);
             return true;
         }
     }

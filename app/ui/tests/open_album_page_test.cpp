@@ -228,6 +228,27 @@ TEST_F(OpenAlbumPageTest, DeletingAsksFirstAndRemovesTheProject) {
     EXPECT_EQ(prompt.asked.back(), wizard::LoadString(wizard::text::kSelectAlbumToDelete));
 }
 
+TEST_F(OpenAlbumPageTest, FindAlbumOpensAProjectFromElsewhere) {
+    std::string elsewhere = temp / "elsewhere/Trip.qvp";
+    CreateFolders(temp / "elsewhere");
+    std::filesystem::rename(SaveAlbum("Trip", 2, 60, 0), elsewhere);
+    qvtest::WriteFile(temp / "elsewhere/broken.qvp", "broken");
+    CQVApp program;
+    COpenAlbum& page = Open(program);
+    CAlbumSheet& sheet = *program.sheet();
+    prompt.chosenFiles = {temp / "elsewhere/broken.qvp"};
+    QTest::mouseClick(page.button(COpenAlbum::kFindId), Qt::LeftButton);
+    EXPECT_EQ(prompt.asked.back(), wizard::LoadString(wizard::text::kOpenAlbumFailed));
+    EXPECT_EQ(sheet.GetActiveIndex(), wizard::kOpenAlbumPage);
+    prompt.chosenFiles = {elsewhere};
+    QTest::mouseClick(page.button(COpenAlbum::kFindId), Qt::LeftButton);
+    EXPECT_EQ(program.album().ProjectPath.str(), elsewhere);
+    EXPECT_FALSE(program.album().NewAlbum);
+    EXPECT_EQ(WizardSettings().Get(setting::LastProjectPath), elsewhere);
+    EXPECT_GT(sheet.GetActiveIndex(), wizard::kOpenAlbumPage);
+    EXPECT_FALSE(page.model().loader().Running());
+}
+
 TEST_F(OpenAlbumPageTest, TheLoaderKeepsUpWhileTheUserDeletesAndRenamesInThePage) {
     for (int n = 0; n < 40; ++n) SaveAlbum("Album " + std::to_string(n), 1, n * 9, n);
     CQVApp program;
