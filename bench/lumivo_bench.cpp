@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     const lumivo::ChannelTables balance = {toneOf(-10, 0, 0), toneOf(0, 0, 0), toneOf(15, 0, 10)};
     const std::vector<Tone> tones = {
         {"brightness/contrast", [&](lumivo::Dib& out) { lumivo::ApplyToneTable(brightnessContrast, lumivo::kAllChannels, out, picture); },
-         {"-brightness-contrast", "20x30"}, {"linear", "1.24", "-10", "--uchar"}},
+         {"-brightness-contrast", "20x30"}, {"linear", "1.24", "5", "--uchar"}},
         {"gamma", [&](lumivo::Dib& out) { lumivo::ApplyToneTable(gamma, lumivo::kAllChannels, out, picture); }, {"-gamma", "1.3"},
          {"gamma", "--exponent", "1.3"}},
         {"colour balance", [&](lumivo::Dib& out) { lumivo::ApplyChannelTables(balance, picture, out); },

@@ -103,8 +103,10 @@ void MainFrame::BuildMenus() {
     })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
 
     pictureActions_.push_back(add(file, "print", QStringLiteral("&Print..."), QKeySequence::Print, [this] { Print(); }));
+    pictureActions_.push_back(add(file, "printDirect", QStringLiteral("Print &without dialog"), QKeySequence(), [this] { PrintDirect(); }));
     pictureActions_.push_back(add(file, "printPreview", QStringLiteral("Print Pre&view"), QKeySequence(), [this] { PrintPreview(); }));
-    file->insertActions(Action(QStringLiteral("exit")), {Action(QStringLiteral("print")), Action(QStringLiteral("printPreview"))});
+    file->insertActions(Action(QStringLiteral("exit")),
+                        {Action(QStringLiteral("print")), Action(QStringLiteral("printDirect")), Action(QStringLiteral("printPreview"))});
     file->insertSeparator(Action(QStringLiteral("exit")));
 
     edit->addSeparator();
@@ -347,6 +349,10 @@ void MainFrame::Print() {
         runDialog(note);
     }
     if (choosePrinter(printer_)) PrintPicture(printer_, document_.Picture());
+}
+
+void MainFrame::PrintDirect() {
+    if (document_.HasPicture()) PrintPicture(printer_, document_.Picture());
 }
 
 void MainFrame::PrintPreview() {

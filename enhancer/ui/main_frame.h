@@ -45,6 +45,8 @@ public:
     // Free crop (0), keep the picture's proportions (-1) or a given proportion.
     void Crop(float proportion);
     void Print();
+    // Prints on the printer as last set up, without the print dialog.
+    void PrintDirect();
     void PrintPreview();
 
     // The open dialog; tests replace it.

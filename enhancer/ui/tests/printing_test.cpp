@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "app_profile.h"
@@ -159,6 +160,27 @@ TEST_F(PrintingTest, PdfPageHoldsThePictureAtThreeHundredDotsPerInch) {
         EXPECT_NEAR(width, c.widthPoints, 1) << c.resolution;
         EXPECT_NEAR(height, c.widthPoints * 800 / 1200, 1) << c.resolution;
     }
+}
+
+TEST_F(PrintingTest, PrintingAgainWithoutTheDialogAndThePreview) {
+    SwitchPrintNoteOff(true);
+    frame_.Print();
+    ASSERT_TRUE(qvtest::Exists(pdf_));
+    ASSERT_EQ(std::remove(pdf_.c_str()), 0);
+    frame_.Action(QStringLiteral("printDirect"))->trigger();
+    EXPECT_EQ(printDialogs_, 1);
+    EXPECT_EQ(DrawnPictureSize(PdfText(pdf_)).first, 288);
+
+    bool previewed = false;
+    frame_.runDialog = [&](QDialog& dialog) {
+        dialog.resize(900, 640);
+        dialog.show();
+        QApplication::processEvents();
+        previewed = lumivotest::SaveScreenshot(&dialog, QStringLiteral("print_preview"));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    frame_.Action(QStringLiteral("printPreview"))->trigger();
+    EXPECT_TRUE(previewed);
 }
 
 TEST_F(PrintingTest, APictureLargerThanThePageIsFittedOntoIt) {

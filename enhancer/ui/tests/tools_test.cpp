@@ -269,8 +269,12 @@ TEST_F(RedEyeDlgTest, WheelSpaceAndPickingAColour) {
     EXPECT_FALSE(dialog_.EyeColourSlider()->isEnabled());
     Settle();
     ASSERT_TRUE(dialog_.PickFromImageAction()->isEnabled());
+    // The drawing window's frame shows no picture: picking there keeps the colour.
     dialog_.PickFromImageAction()->trigger();
     EXPECT_TRUE(control->PickMode());
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(0, 5));
+    EXPECT_EQ(dialog_.Swatch()->Color(), QColor(Qt::black));
+    dialog_.PickFromImageAction()->trigger();
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, Over(140, 60));
     EXPECT_FALSE(control->PickMode());
     EXPECT_EQ(dialog_.Swatch()->Color(), QColor(220, 50, 40));
