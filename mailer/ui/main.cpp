@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     // The file mode opens no window.
     if (commandLine.fileMode) return postrel::RunFileMode(commandLine);
 
+    // The editing view's engine shares its drawing contexts with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Postrel");
     qv::ui::CQtUserPrompt prompt("Postrel");

@@ -1,21 +1,27 @@
-// The composer window: the address bar (To, CC, Subject and SEND), the page to be mailed and a
-// status bar. SEND checks the fields and sends the page with the account's server on a worker
-// thread, so the window stays responsive; after a successful send the window closes, after a
-// failure it stays as it was for another try. Closing the window while it sends cancels the send.
+// The composer window: the address bar (To, CC, Subject and SEND), the style bar, the page in
+// its editing view, and a status bar. The menus and the style bar run the editing view's
+// commands and follow the status the page reports. SEND checks the fields, reads the edited
+// page back and sends it with the account's server on a worker thread, so the window stays
+// responsive; after a successful send the page is saved and the window closes, after a failure
+// it stays as it was for another try. Closing the window while it sends cancels the send.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QMainWindow>
 
 #include <atomic>
+#include <vector>
 
 #include "composer.h"
+#include "edit_view.h"
 
 class QAction;
+class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
-class QTextBrowser;
 class QToolBar;
+class QToolButton;
 
 namespace postrel {
 
@@ -30,39 +36,73 @@ public:
     QLineEdit* ccBox() const { return cc_; }
     QLineEdit* subjectBox() const { return subject_; }
     QPushButton* sendButton() const { return send_; }
-    QTextBrowser* view() const { return view_; }
+    CCEditView* view() const { return view_; }
+    QComboBox* fontNameBox() const { return fontName_; }
+    QComboBox* fontSizeBox() const { return fontSize_; }
+    QToolBar* styleBar() const { return styleBar_; }
+    // The menu or the style bar's action of an application command id.
+    QAction* CommandAction(unsigned id) const;
+    // The pop-up menus: the top-level ones, Style, Background > Color, Alignment, and the style
+    // bar's font colour and block-format drop-downs.
+    QMenu* Menu(const QString& title) const;
+    QMenu* styleMenu() const { return styleMenu_; }
+    QMenu* backgroundMenu() const { return backgroundMenu_; }
+    QMenu* alignmentMenu() const { return alignmentMenu_; }
+    QMenu* fontColorMenu() const { return fontColorMenu_; }
+    QMenu* formatMenu() const { return formatDropDown_; }
     const MailAccount& account() const { return account_; }
     bool IsSending() const { return sending_.isRunning(); }
 
 public slots:
     void OnSend();
     void OnAccountSettings();
+    void OnSave();
+    void OnSaveAs();
 
 signals:
     // A send ended; sent tells whether the server took the message.
     void sendFinished(bool sent);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateAddressBar();
+    void CreateStyleBar();
     void CreateMenus();
+    QAction* EditAction(unsigned id, const QString& text, const QKeySequence& key = {}, bool checkable = false);
+    void UpdateEditActions();
+    void UpdateStyleBar();
+    void FillStyleMenu(QMenu* menu);
+    void FillColorMenu(QMenu* menu, unsigned base, int checked);
+    void OnDocumentFailed();
     void OnSendFinished();
     void SetSending(bool sending);
 
     std::string pageFile_;
-    std::string pageFolder_;
-    std::string page_;
     MailAccount account_;
     SmtpTimeouts timeouts_;
+    bool opened_ = false;
     QToolBar* addressBar_ = nullptr;
+    QToolBar* styleBar_ = nullptr;
     QLineEdit* to_ = nullptr;
     QLineEdit* cc_ = nullptr;
     QLineEdit* subject_ = nullptr;
     QPushButton* send_ = nullptr;
     QAction* sendAction_ = nullptr;
-    QTextBrowser* view_ = nullptr;
+    QComboBox* fontName_ = nullptr;
+    QComboBox* fontSize_ = nullptr;
+    QToolButton* formatButton_ = nullptr;
+    QToolButton* fontColorButton_ = nullptr;
+    QMenu* styleMenu_ = nullptr;
+    QMenu* backgroundMenu_ = nullptr;
+    QMenu* alignmentMenu_ = nullptr;
+    QMenu* fontColorMenu_ = nullptr;
+    QMenu* formatDropDown_ = nullptr;
+    std::vector<QAction*> editActions_;
+    std::vector<std::string> fontNames_;
+    CCEditView* view_ = nullptr;
     QFutureWatcher<DeliveryReport> sending_;
     std::atomic<bool> cancel_{false};
 };

@@ -5,8 +5,15 @@
 
 #include <cstdlib>
 
+// The browser engine inside Qt WebEngine frees some of its objects through a base type of
+// another size, which AddressSanitizer reports on every page load; nothing of ours is involved.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName("Postrel");
     testing::InitGoogleTest(&argc, argv);

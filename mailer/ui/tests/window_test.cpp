@@ -1,15 +1,24 @@
 // The composer window and the account dialog, offscreen, with a real SMTP server; each window's
-// screenshot is saved in the build's screenshots folder.
+// screenshot is saved in the build's screenshots folder, the composer's with each of its menus
+// open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <chrono>
 
@@ -18,6 +27,7 @@
 #include "main_frame.h"
 #include "qt_prompt.h"
 #include "scoped_hive.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,6 +35,7 @@ using postrel::CAccountDlg;
 using postrel::CMainFrame;
 using postrel::MailAccount;
 using postrel_test::SmtpPeer;
+namespace command = postrel::command;
 
 constexpr postrel::SmtpTimeouts kQuick{2000, 2000, 2000, 2000};
 
@@ -34,26 +45,72 @@ void SaveScreenshot(QWidget& widget, const std::string& name) {
     EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }
 
+// The window with its open pop-up menus drawn over it where they stand.
+void SaveScreenshotWithMenus(QWidget& window, const std::vector<QMenu*>& menus, const std::string& name) {
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    for (QMenu* menu : menus) painter.drawPixmap(menu->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()), menu->grab());
+    painter.end();
+    QDir().mkpath(POSTREL_SCREENSHOTS);
+    QString path = QString(POSTREL_SCREENSHOTS "/") + QString::fromStdString(name) + ".png";
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 MailAccount AccountFor(const SmtpPeer& peer) {
     return {"127.0.0.1", "ann@example.com", peer.port()};
 }
 
 class MainFrameTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        for (const char* file : {"page.html", "dot.gif", "pictures/harbour.jpg"}) {
+            qvtest::WriteFile(folder / file, qvtest::ReadFile(postrel_test::FixtureFolder() + "/" + file));
+        }
+    }
     std::unique_ptr<CMainFrame> Frame(const MailAccount& account, const std::string& subject = "Coast & country",
                                       const postrel::SmtpTimeouts& timeouts = kQuick) {
-        auto frame = std::make_unique<CMainFrame>(postrel_test::FixturePage(), subject, account, timeouts);
+        auto frame = std::make_unique<CMainFrame>(folder / "page.html", subject, account, timeouts);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(WaitFor([&] { return frame->view()->IsReady(); })) << "the page did not become editable";
         return frame;
     }
     // Presses SEND and waits until the send has ended.
     void Send(CMainFrame& frame) {
+        QSignalSpy finished(&frame, &CMainFrame::sendFinished);
         QTest::mouseClick(frame.sendButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.IsSending(), 10000);
+        EXPECT_TRUE(finished.wait(15000));
         QApplication::processEvents();
     }
+    QVariant Run(CMainFrame& frame, const QString& script) {
+        QVariant result;
+        bool done = false;
+        frame.view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return result;
+    }
+    void Select(CMainFrame& frame, const QString& selector) {
+        Run(frame, QString("(() => { const range = document.createRange();"
+                           "range.selectNodeContents(document.querySelector('%1'));"
+                           "const s = document.getSelection(); s.removeAllRanges(); s.addRange(range);"
+                           "qvEditor.report(); })()")
+                       .arg(selector));
+    }
 
+    qvtest::TempFolder folder;
     qvtest::ScopedHive hive;
     qvtest::InstalledPrompt prompt;
 };
@@ -62,18 +119,129 @@ TEST_F(MainFrameTest, ShowsThePageWithItsPicturesAndTheSubject) {
     auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
     EXPECT_EQ(frame->windowTitle(), "page.html - Postrel");
     EXPECT_EQ(frame->subjectBox()->text(), "Coast & country");
-    EXPECT_TRUE(frame->view()->isReadOnly());
-    EXPECT_TRUE(frame->view()->toPlainText().contains(QString::fromUtf8("Sommerf\xC3\xA4hre")));
-    QVariant picture = frame->view()->document()->resource(QTextDocument::ImageResource, QUrl("pictures/harbour.jpg"));
-    EXPECT_TRUE(picture.isValid()) << "the page's picture was not loaded";
+    EXPECT_TRUE(Run(*frame, "document.body.textContent").toString().contains(QString::fromUtf8("Sommerf\xC3\xA4hre")));
+    EXPECT_TRUE(WaitFor([&] { return Run(*frame, "document.querySelector('img').naturalWidth").toInt() > 0; }))
+        << "the page's picture was not loaded";
     frame->toBox()->setText("Bob <bob@example.com>");
     SaveScreenshot(*frame, "postrel-main-frame");
+}
+
+TEST_F(MainFrameTest, MenusAndStyleBarFollowTheSelection) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    Select(*frame, "p");
+    QAction* bold = frame->CommandAction(command::kBold);
+    ASSERT_TRUE(WaitFor([&] { return bold->isEnabled(); }));
+    EXPECT_FALSE(bold->isChecked());
+    bold->trigger();
+    EXPECT_TRUE(WaitFor([&] { return bold->isChecked(); })) << "the button shows the bold selection as pressed";
+    EXPECT_TRUE(frame->CommandAction(command::kInsertRow)->isEnabled()) << "the heading sits in a table's cell";
+    EXPECT_TRUE(frame->alignmentMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(frame->fontSizeBox()->isEnabled());
+
+    frame->fontSizeBox()->setCurrentIndex(4);
+    emit frame->fontSizeBox()->activated(4);
+    EXPECT_TRUE(WaitFor([&] { return Run(*frame, "document.querySelector('p font') ? "
+                                                 "document.querySelector('p font').getAttribute('size') : ''")
+                                         .toString() == "5"; }));
+    EXPECT_TRUE(WaitFor([&] { return frame->fontSizeBox()->currentIndex() == 4; }));
+}
+
+TEST_F(MainFrameTest, EveryMenuOpensOverThePage) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    frame->toBox()->setText("Bob <bob@example.com>");
+    Select(*frame, "p");
+    ASSERT_TRUE(WaitFor([&] { return frame->CommandAction(command::kBold)->isEnabled(); }));
+    for (const char* title : {"File", "Edit", "View", "Insert", "Format", "Table", "Position"}) {
+        QMenu* menu = frame->Menu(title);
+        ASSERT_NE(menu, nullptr) << title;
+        QAction* entry = menu->menuAction();
+        menu->popup(frame->menuBar()->mapToGlobal(frame->menuBar()->actionGeometry(entry).bottomLeft()));
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+        std::vector<QMenu*> open{menu};
+        if (std::string(title) == "Format") {
+            // Format with its Style pop-up open, and again with Background > Color.
+            frame->styleMenu()->popup(menu->mapToGlobal(menu->actionGeometry(frame->styleMenu()->menuAction()).topRight()));
+            SaveScreenshotWithMenus(*frame, {menu, frame->styleMenu()}, "postrel-menu-Format-Style");
+            frame->styleMenu()->close();
+            auto* background = qobject_cast<QMenu*>(frame->backgroundMenu()->parentWidget());
+            ASSERT_NE(background, nullptr);
+            background->popup(menu->mapToGlobal(menu->actionGeometry(background->menuAction()).topRight()));
+            frame->backgroundMenu()->popup(
+                background->mapToGlobal(background->actionGeometry(frame->backgroundMenu()->menuAction()).topRight()));
+            open = {menu, background, frame->backgroundMenu()};
+        }
+        SaveScreenshotWithMenus(*frame, open, std::string("postrel-menu-") + title);
+        for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->close();
+    }
+    EXPECT_FALSE(frame->Menu("Table")->actions().empty());
+    EXPECT_FALSE(frame->CommandAction(command::kMergeCells)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ColourAndFormatDropDownsCheckTheCurrentChoice) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    Select(*frame, "h1");
+    ASSERT_TRUE(WaitFor([&] { return frame->CommandAction(command::kBold)->isEnabled(); }));
+    frame->view()->commands().OnFontColor(command::kFirstFontColor + 4);
+    ASSERT_TRUE(WaitFor([&] { return frame->view()->commands().CurrentFontColorItem() == 4; }));
+
+    QPoint below = frame->styleBar()->mapToGlobal(QPoint(0, frame->styleBar()->height()));
+    for (QMenu* menu : {frame->fontColorMenu(), frame->formatMenu(), frame->backgroundMenu()}) {
+        menu->popup(below + QPoint(120, 0));
+        ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+        SaveScreenshotWithMenus(*frame, {menu}, "postrel-menu-" + menu->title().remove('&').replace(' ', '-').toStdString());
+        std::vector<QString> checked;
+        for (QAction* action : menu->actions()) {
+            if (action->isChecked()) checked.push_back(action->text());
+        }
+        const char* expected = menu == frame->fontColorMenu() ? "Navy" : menu == frame->formatMenu() ? "Heading 1" : "Black";
+        EXPECT_EQ(checked, std::vector<QString>{expected}) << menu->title().toStdString();
+        menu->close();
+    }
+    frame->backgroundMenu()->popup(below);
+    ASSERT_TRUE(WaitFor([&] { return frame->backgroundMenu()->isVisible(); }));
+    frame->backgroundMenu()->actions().at(15)->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Run(*frame, "document.body.getAttribute('bgcolor')").toString() == "#FFFFFF"; }));
 }
 
 TEST_F(MainFrameTest, WithoutAPageTheWindowIsEmpty) {
     CMainFrame frame("", "", {"127.0.0.1", "", 25});
     EXPECT_EQ(frame.windowTitle(), "Untitled - Postrel");
-    EXPECT_TRUE(frame.view()->toPlainText().isEmpty());
+    frame.show();
+    ASSERT_TRUE(WaitFor([&] { return frame.view()->IsReady(); }));
+    EXPECT_EQ(Run(frame, "document.body.innerHTML").toString(), "");
+    EXPECT_TRUE(frame.isVisible());
+}
+
+TEST_F(MainFrameTest, APageThatCannotBeOpenedClosesTheWindow) {
+    CMainFrame frame(folder / "none.html", "", {"127.0.0.1", "", 25});
+    frame.show();
+    EXPECT_TRUE(WaitFor([&] { return !frame.isVisible(); }));
+    EXPECT_EQ(prompt.asked, (std::vector<std::string>{"Path Name Invalid"}));
+}
+
+TEST_F(MainFrameTest, AnEditedPageIsSentWithItsPicturesEmbeddedAndSavedBack) {
+    auto peer = SmtpPeer::Real();
+    auto frame = Frame(AccountFor(*peer));
+    Select(*frame, "p");
+    QAction* italic = frame->CommandAction(command::kItalic);
+    ASSERT_TRUE(WaitFor([&] { return italic->isEnabled(); }));
+    italic->trigger();
+    ASSERT_TRUE(WaitFor([&] { return italic->isChecked(); }));
+    frame->toBox()->setText("bob@example.com");
+    Send(*frame);
+    EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front();
+    ASSERT_EQ(peer->MessageCount(), 1);
+    postrel_test::ParsedMessage message = postrel_test::ParseWithPython(peer->MessageFile(1));
+    ASSERT_TRUE(message.parsed) << message.output;
+    EXPECT_NE(message.html.find("<p><i>A long line of text"), std::string::npos) << message.html;
+    EXPECT_EQ(message.html.find("file:"), std::string::npos);
+    EXPECT_EQ(message.Part("marbrook_image_id_1"), qvtest::ReadFile(folder / "dot.gif"));
+    EXPECT_EQ(message.Part("marbrook_image_id_2"), qvtest::ReadFile(folder / "pictures/harbour.jpg"));
+    EXPECT_TRUE(WaitFor([&] { return !frame->isVisible(); })) << "the window closes once the page is saved";
+    std::string saved = qvtest::ReadFile(folder / "page.html");
+    std::string original = qvtest::ReadFile(postrel_test::FixturePage());
+    EXPECT_NE(saved.find("<p><i>A long line of text"), std::string::npos);
+    EXPECT_EQ(saved.substr(0, saved.find("<body")), original.substr(0, original.find("<body")));
 }
 
 TEST_F(MainFrameTest, SendsThePageToARealServerAndCloses) {
@@ -83,7 +251,7 @@ TEST_F(MainFrameTest, SendsThePageToARealServerAndCloses) {
     frame->ccBox()->setText("carl@example.com");
     Send(*frame);
     EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front();
-    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !frame->isVisible(); }));
     ASSERT_EQ(peer->MessageCount(), 1);
     EXPECT_EQ(peer->Envelope(1), (std::vector<std::string>{"ann@example.com", "bob@example.com", "carl@example.com"}));
     postrel_test::ParsedMessage message = postrel_test::ParseWithPython(peer->MessageFile(1));
@@ -146,7 +314,7 @@ TEST_F(MainFrameTest, AFailedSendKeepsTheWindowForAnotherTry) {
     frame->toBox()->setText("bob@example.com");
     Send(*frame);
     EXPECT_EQ(peer->MessageCount(), 1);
-    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !frame->isVisible(); }));
 }
 
 TEST_F(MainFrameTest, ClosingWhileSendingCancelsTheSend) {
@@ -154,7 +322,7 @@ TEST_F(MainFrameTest, ClosingWhileSendingCancelsTheSend) {
     auto frame = Frame(AccountFor(*peer), "Hi", {20000, 20000, 20000, 20000});
     frame->toBox()->setText("bob@example.com");
     QTest::mouseClick(frame->sendButton(), Qt::LeftButton);
-    ASSERT_TRUE(frame->IsSending());
+    ASSERT_TRUE(WaitFor([&] { return frame->IsSending(); }));
     EXPECT_FALSE(frame->sendButton()->isEnabled());
     EXPECT_TRUE(frame->toBox()->isReadOnly());
     SaveScreenshot(*frame, "postrel-main-frame-sending");
