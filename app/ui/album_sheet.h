@@ -1,5 +1,6 @@
-// The wizard sheet CAlbumSheet and the pages built so far: the start page CAlbumIntro (create a
-// new album or modify one) and the final page CFinalPage (continue or exit, publish). Each page
+// The wizard sheet CAlbumSheet with its seven page slots, the start page CAlbumIntro (create a
+// new album or modify one) and the final page CFinalPage (continue or exit, publish). Other
+// pages live in files of their own and are put in their slots here. Each page
 // is a thin view over its controller; the sheet paints the active page's step image behind it.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include "page_controllers.h"
 #include "property_sheet.h"
+#include "template_sel.h"
 
 namespace qv::ui {
 
@@ -86,6 +88,7 @@ public:
     CAlbumSheet(wizard::CWizardSession& session, std::string projectToOpen, QWidget* parent = nullptr);
 
     CAlbumIntro& startPage() { return *start_; }
+    CTelmplateSel& themePage() { return *theme_; }
     CFinalPage& finalPage() { return *final_; }
 
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
@@ -102,6 +105,7 @@ private:
     std::string projectToOpen_;
     bool shown_ = false;
     CAlbumIntro* start_;
+    CTelmplateSel* theme_;
     CFinalPage* final_;
 };
 
