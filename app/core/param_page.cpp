@@ -143,8 +143,13 @@ bool ValidateParamValue(const QVParamInfo& param, std::string_view text) {
         return range.minimum <= value && value <= range.maximum;
     }
     case QV_EDIT:
-    case QV_STRING:
-        return !text.empty();
+    case QV_STRING: {
+        // A text the theme itself leaves empty may stay empty.
+        const QVParamValueInfo* theirs = nullptr;
+        for (const QVParamValueInfo& value : param.Values)
+            if (value.Kind == QV_VALUE_DEFAULT && !theirs) theirs = &value;
+        return !text.empty() || !theirs || theirs->String.IsEmpty();
+    }
     default:
         return true;
     }

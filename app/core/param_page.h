@@ -45,7 +45,8 @@ struct ParamInput {
 bool ParamsDiffer(const qv_vector<QVParamInfo>& a, const qv_vector<QVParamInfo>& b);
 
 // Numbers are digits and dots with one leading minus (empty passes), range rows also within their
-// range; edit and string rows must not be empty; every other row passes.
+// range; edit and string rows must not be empty unless the theme's own default is empty; every
+// other row passes.
 bool ValidateParamValue(const QVParamInfo& param, std::string_view text);
 
 // Writes a row's input as the user's value; true when the value changed.

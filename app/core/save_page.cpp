@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kFolderNotCreated = -1018;
 constexpr int kFolderRefused = -1;
-constexpr int kSaveCancelled = 1223;
 constexpr const char* kLinkDescription = "Marbrook Album";
 
 // Said without a question: the folder is one that is never emptied.
@@ -93,7 +92,7 @@ void SavePageController::SaveChanges(bool saveChecked) {
                                          PromptIcon::Question) != PromptAnswer::Yes)
         return;
     int result = session_.Save();
-    if (result != QV_OK && result != kSaveCancelled) Say(GetErrorText(result), PromptIcon::Error);
+    if (result != QV_OK && result != QV_SAVE_CANCELLED) Say(GetErrorText(result), PromptIcon::Error);
 }
 
 void SavePageController::AddToFavorites() {

@@ -1,18 +1,13 @@
 #include "session.h"
 
-#include <filesystem>
+#include "target_folder.h"
 
 namespace qv::wizard {
 
 CWizardSession::CWizardSession(CQuiveraImpl& album) : album_(album) {}
 
 bool CWizardSession::OutputFolderHasFiles() const {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(AlbumPath(), error);
-    if (error || AlbumPath().empty()) return false;
-    for (const std::filesystem::directory_entry& entry : entries)
-        if (!entry.path().filename().string().starts_with('.')) return true;
-    return false;
+    return !AlbumPath().empty() && HasVisibleEntries(AlbumPath());
 }
 
 std::string CWizardSession::Title() {

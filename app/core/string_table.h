@@ -23,6 +23,7 @@ inline constexpr int kSaveChanges = 173;
 inline constexpr int kGenerateNow = 176;
 inline constexpr int kFolderNotEmpty = 182;
 inline constexpr int kAlbumNotGenerated = 185;
+inline constexpr int kSaveHint = 1075;
 inline constexpr int kExitNow = 1091;
 inline constexpr int kInvalidParamValue = 1102;
 inline constexpr int kProgramFolderRefused = 1108;

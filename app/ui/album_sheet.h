@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "page_controllers.h"
+#include "controls_dlg.h"
 #include "property_sheet.h"
+#include "save_album.h"
 #include "template_sel.h"
 
 namespace qv::ui {
@@ -89,6 +91,8 @@ public:
 
     CAlbumIntro& startPage() { return *start_; }
     CTelmplateSel& themePage() { return *theme_; }
+    CControlsDlg& parametersPage() { return *parameters_; }
+    CSaveAlbum& savePage() { return *save_; }
     CFinalPage& finalPage() { return *final_; }
 
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
@@ -106,6 +110,8 @@ private:
     bool shown_ = false;
     CAlbumIntro* start_;
     CTelmplateSel* theme_;
+    CControlsDlg* parameters_;
+    CSaveAlbum* save_;
     CFinalPage* final_;
 };
 

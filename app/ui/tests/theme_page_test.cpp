@@ -97,7 +97,10 @@ TEST_F(ThemePageTest, ClickingTheRootAndTheSameThemeAgainKeepsTheParameters) {
     sheet->SetActivePage(wizard::kThemePage);
     page.tree().setCurrentItem(Template(page, "Advanced", "Postcard"));
     PressNext();
-    EXPECT_TRUE(album.ParamCache.empty()) << "another theme starts from its own parameters";
+    EXPECT_EQ(album.TemplateId, sheet->themePage().tree().currentItem()->data(0, Qt::UserRole + 1).toInt());
+    for (const QVParamInfo& param : album.ParamCache)
+        for (const QVParamValueInfo& value : param.Values)
+            EXPECT_NE(value.String.str(), "Provence") << "another theme starts from its own parameters";
     EXPECT_TRUE(album.Modified);
 }
 

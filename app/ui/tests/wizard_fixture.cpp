@@ -21,7 +21,6 @@ struct Bundled {
     const char* themes;
 };
 constexpr Bundled kBundled[] = {
-    {QV_WEBLOOM_MODULE, QV_THEMES_FOLDER "/HTML"},
     {QV_CORVANE_MODULE, QV_THEMES_FOLDER "/SWF"},
     {QV_TESSARY_MODULE, QV_THEMES_FOLDER "/Advanced"},
 };
@@ -30,6 +29,12 @@ constexpr Bundled kBundled[] = {
 
 WizardWalk::WizardWalk() {
     qv::CreateFolders(temp / "home");
+    // The HTML themes: the bundled ones and one with a parameter of every kind.
+    std::string html = temp / "themes/HTML";
+    qv::CreateFolders(html);
+    for (const char* themes : {QV_THEMES_FOLDER "/HTML", QV_FIXTURE_THEMES})
+        std::filesystem::copy(themes, html, std::filesystem::copy_options::recursive);
+    EXPECT_EQ(BatchInstallFolder(QV_WEBLOOM_MODULE, html.c_str()), QV_OK);
     for (const Bundled& plugin : kBundled) {
         qv::CreateFolders(plugin.themes);
         EXPECT_EQ(BatchInstallFolder(plugin.module, plugin.themes), QV_OK) << plugin.module;
