@@ -118,7 +118,8 @@ void CControlsDlg::BuildParamControls(const qv_vector<QVParamInfo>& params) {
     int labelWidth = 0;
     for (const QVParamInfo& param : params_)
         labelWidth = std::max(labelWidth, boldMetrics.horizontalAdvance(QString::fromStdString(param.FriendlyName.str())));
-    labelWidth = std::min(labelWidth + 4, kPanel.width() * 45 / 100);
+    // The panel is narrower than the sheet: the label column takes at most 30 % of it.
+    labelWidth = std::min(labelWidth + 4, kPanel.width() * 30 / 100);
     for (int i = 0; i < params_.size(); ++i) CreateParamControl(i, labelWidth);
     content_->setGeometry(0, 0, kPanel.width(), std::max(nextTop_, kPanel.height()));
     scroll_->setValue(0);
