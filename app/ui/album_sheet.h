@@ -6,8 +6,9 @@
 
 #include <functional>
 
-#include "page_controllers.h"
 #include "controls_dlg.h"
+#include "open_album_page.h"
+#include "page_controllers.h"
 #include "property_sheet.h"
 #include "save_album.h"
 #include "template_sel.h"
@@ -90,6 +91,7 @@ public:
     CAlbumSheet(wizard::CWizardSession& session, std::string projectToOpen, QWidget* parent = nullptr);
 
     CAlbumIntro& startPage() { return *start_; }
+    COpenAlbum& openAlbumPage() { return *openAlbum_; }
     CTelmplateSel& themePage() { return *theme_; }
     CControlsDlg& parametersPage() { return *parameters_; }
     CSaveAlbum& savePage() { return *save_; }
@@ -109,6 +111,7 @@ private:
     std::string projectToOpen_;
     bool shown_ = false;
     CAlbumIntro* start_;
+    COpenAlbum* openAlbum_;
     CTelmplateSel* theme_;
     CControlsDlg* parameters_;
     CSaveAlbum* save_;
