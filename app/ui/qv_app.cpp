@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QShortcut>
 
+#include "album_name.h"
 #include "module.h"
 #include "paths.h"
 #include "publish_dialog.h"
@@ -53,6 +54,7 @@ void CQVApp::SetUpSkin() {
 }
 
 bool CQVApp::StartUp() {
+    prompt_.SetTextDialog(AskAlbumName);
     SetUserPrompt(&prompt_);
     SetUpSkin();
     if (wizard::StartUp(album_)) return true;

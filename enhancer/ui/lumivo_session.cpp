@@ -10,7 +10,7 @@ namespace lumivo {
 
 LumivoSession::LumivoSession(const std::vector<std::string>& arguments)
     : commandLine_(ParseCommandLine(arguments)), window_(std::make_unique<MainFrame>(document_)),
-      prompt_(std::make_unique<QtUserPrompt>(window_.get())) {
+      prompt_(std::make_unique<qv::ui::CQtUserPrompt>("Lumivo", window_.get())) {
     SetUserPrompt(prompt_.get());
     // The wizard reloads its preview before Lumivo goes on; one that has gone changes nothing.
     const int64_t caller = commandLine_.callerProcess;

@@ -9,10 +9,13 @@
 #include "command_line.h"
 #include "document.h"
 
+namespace qv::ui {
+class CQtUserPrompt;
+}
+
 namespace lumivo {
 
 class MainFrame;
-class QtUserPrompt;
 
 class LumivoSession {
 public:
@@ -31,7 +34,7 @@ private:
     CommandLine commandLine_;
     LumivoDocument document_;
     std::unique_ptr<MainFrame> window_;
-    std::unique_ptr<QtUserPrompt> prompt_;
+    std::unique_ptr<qv::ui::CQtUserPrompt> prompt_;
 };
 
 }  // namespace lumivo

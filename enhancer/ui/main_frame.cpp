@@ -38,7 +38,7 @@ MainFrame::MainFrame(LumivoDocument& document)
     status_->SetPane(3, 160);
     chooseFilesToOpen = [this] {
         std::vector<std::string> chosen;
-        for (const QString& path : QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(), QtFilter(kOpenFilter)))
+        for (const QString& path : QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(), qv::ui::QtFileFilter(kOpenFilter)))
             chosen.push_back(path.toStdString());
         return chosen;
     };

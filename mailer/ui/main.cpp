@@ -3,7 +3,7 @@
 
 #include "account_dialog.h"
 #include "main_frame.h"
-#include "message_box_prompt.h"
+#include "qt_prompt.h"
 #include "user_prompt.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("Postrel");
-    postrel::MessageBoxPrompt prompt;
+    qv::ui::CQtUserPrompt prompt("Postrel");
     SetUserPrompt(&prompt);
 
     postrel::MailAccount account = postrel::ReadMailAccount();

@@ -7,7 +7,7 @@
 
 #include "command_line.h"
 #include "installation_job.h"
-#include "message_prompt.h"
+#include "qt_prompt.h"
 #include "settings_dialog.h"
 #include "user_prompt.h"
 
@@ -26,10 +26,10 @@ bool HasScreen() {
 int main(int argc, char** argv) {
     const knobwell::Command command = knobwell::ParseCommandLine(argc, argv);
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<knobwell::MessageBoxPrompt> prompt;
+    std::unique_ptr<qv::ui::CQtUserPrompt> prompt;
     if (HasScreen()) {
         application = std::make_unique<QApplication>(argc, argv);
-        prompt = std::make_unique<knobwell::MessageBoxPrompt>();
+        prompt = std::make_unique<qv::ui::CQtUserPrompt>("Quivera Configuration Tool");
         SetUserPrompt(prompt.get());
     }
     int status = 0;

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName("Quivera");
-    qv::ui::CQtUserPrompt prompt;
+    qv::ui::CQtUserPrompt prompt("Quivera");
     SetUserPrompt(&prompt);
     const std::string album = argc > 1 ? argv[1] : "";
     qv::publish::RunPublishDialog(album, nullptr);

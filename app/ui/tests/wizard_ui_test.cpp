@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "album_name.h"
 #include "album_sheet.h"
 #include "plugin_manager.h"
-#include "qt_prompt.h"
 #include "qt_test_support.h"
 #include "qv_app.h"
 #include "registry.h"
@@ -246,13 +246,7 @@ TEST_F(WizardTest, ClosingDuringALongOperationCancelsItAndClosesWhenItReturned) 
     EXPECT_FALSE(sheet.isVisible()) << "the sheet closes once the operation returned";
 }
 
-TEST(QtPromptTest, FiltersBecomeQtFilters) {
-    EXPECT_EQ(QtFileFilter("Quivera albums (*.qvp)|*.qvp||"), "Quivera albums (*.qvp)");
-    EXPECT_EQ(QtFileFilter("Pictures|*.jpg;*.png|All files|*.*||"), "Pictures (*.jpg *.png);;All files (*.*)");
-    EXPECT_EQ(QtFileFilter(""), "");
-}
-
-TEST(QtPromptTest, AnEmptyAlbumNameIsRefused) {
+TEST(AlbumNameTest, AnEmptyAlbumNameIsRefused) {
     qvtest::InstalledPrompt prompt;
     CAlbumName dialog("Please name your new album");
     dialog.SetName("Summer in Provence");
@@ -267,22 +261,6 @@ TEST(QtPromptTest, AnEmptyAlbumNameIsRefused) {
     dialog.OnOK();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.name(), "Winter");
-}
-
-TEST(QtPromptTest, MessageBoxesTakeTheProgramsNameAndAnswerWithTheButtonPressed) {
-    Skin::SetTextSource([](int id) { return QString::fromUtf8(wizard::LoadString(id)); });
-    Skin::SetApplicationNameId(wizard::text::kApplicationName);
-    CQtUserPrompt prompt;
-    QString title;
-    qvtest::Later([&] {
-        auto* box = qobject_cast<QMessageBox*>(qvtest::ActiveModal());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        qvtest::SaveScreenshot(*box, "message_box");
-        box->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(prompt.Ask("Exit Quivera now?", PromptButtons::YesNo, PromptIcon::Question), PromptAnswer::No);
-    EXPECT_EQ(title, "Quivera");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "account_dialog.h"
 #include "mail_test_support.h"
 #include "main_frame.h"
-#include "message_box_prompt.h"
+#include "qt_prompt.h"
 #include "scoped_hive.h"
 
 namespace {
@@ -210,7 +210,7 @@ TEST(AccountDialog, RefusesPortsOutsideItsRange) {
 }
 
 TEST(MessageBoxes, AreTitledWithTheProgramsName) {
-    postrel::MessageBoxPrompt prompt;
+    qv::ui::CQtUserPrompt prompt("Postrel");
     QString title, text;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
