@@ -120,14 +120,11 @@ bool FormatHoldsExif(std::string_view extension) {
     return false;
 }
 
-namespace {
-
-// The two tags of an opened picture.
-template <typename Source>
-std::optional<SideFileTags> TagsOf(Source&& open) {
+std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return std::nullopt;
     QuietExiv2();
     try {
-        auto image = open();
+        auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
         if (!image.get()) return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData& data = image->exifData();
@@ -138,18 +135,6 @@ std::optional<SideFileTags> TagsOf(Source&& open) {
     } catch (...) {
         return std::nullopt;  // not a picture, or its metadata is damaged
     }
-}
-
-}  // namespace
-
-std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    return TagsOf([&] { return Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size())); });
-}
-
-std::optional<SideFileTags> ReadPictureTags(const std::string& picturePath) {
-    if (picturePath.empty()) return std::nullopt;
-    return TagsOf([&] { return Exiv2::ImageFactory::open(picturePath); });
 }
 
 std::optional<SideFileTags> ReadSideFile(const std::string& picturePath) {

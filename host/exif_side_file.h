@@ -38,10 +38,6 @@ bool FormatHoldsExif(std::string_view extension);
 // the wrong type or with a value outside its range reads as absent.
 std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes);
 
-// The tags a picture file carries itself, read from its metadata only (never its picture data);
-// nullopt when it is no picture with EXIF data.
-std::optional<SideFileTags> ReadPictureTags(const std::string& picturePath);
-
 // The tags of the picture's side file; nullopt when there is none or it cannot be decoded.
 std::optional<SideFileTags> ReadSideFile(const std::string& picturePath);
 

@@ -1,6 +1,6 @@
 #include "preview_picture.h"
 
-#include "exif_side_file.h"
+#include "picture_tags.h"
 #include "thumbnail.h"
 
 namespace qv::wizard {
@@ -18,7 +18,7 @@ int TurnCodeOf(int orientation) {
     }
 }
 
-bool IsYCbCrReference(const std::array<int, 6>& levels) {
+bool IsYCbCrReference(const Levels& levels) {
     return levels == std::array<int, 6>{0, 255, 128, 255, 128, 255};
 }
 
@@ -31,16 +31,11 @@ bool ExifCorrection::HasColourCorrection() const {
 }
 
 ExifCorrection ReadExifCorrection(const std::string& picturePath) {
-    SideFileTags tags = ReadPictureTags(picturePath).value_or(SideFileTags{});
-    if (!tags.Orientation || !tags.ReferenceBlackWhite) {
-        const SideFileTags side = ReadSideFile(picturePath).value_or(SideFileTags{});
-        if (!tags.Orientation) tags.Orientation = side.Orientation;
-        if (!tags.ReferenceBlackWhite) tags.ReferenceBlackWhite = side.ReferenceBlackWhite;
-    }
+    const PictureTags tags = ReadPictureTags(picturePath);
     ExifCorrection correction;
-    correction.turnCode = TurnCodeOf(tags.Orientation.value_or(1));
-    if (tags.ReferenceBlackWhite && !IsYCbCrReference(*tags.ReferenceBlackWhite)) {
-        const std::array<int, 6>& levels = *tags.ReferenceBlackWhite;
+    correction.turnCode = TurnCodeOf(tags.orientation.value_or(1));
+    if (tags.levels && !IsYCbCrReference(*tags.levels)) {
+        const Levels& levels = *tags.levels;
         for (int c = 0; c < 3; ++c) {
             // A channel whose white is not above its black is left alone, not divided by zero.
             if (levels[2 * c + 1] <= levels[2 * c]) continue;

@@ -1,0 +1,159 @@
+#include "picture_intake.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "formats.h"
+#include "paths.h"
+#include "settings.h"
+#include "stream.h"
+#include "text.h"
+
+namespace qv::wizard {
+
+const char kSupportedFormatsFilter[] =
+    "All supported formats|*.jpg;*.jpeg;*.jpe;*.gif;*.png;*.bmp;*.psd;*.tiff;*.tif;*.wmf;*.emf;*.ico|"
+    "JPEG  Files (*.jpg;*.jpeg;*.jpe)|*.jpg;*.jpeg;*.jpe|GIF files (*.gif)|*.gif|"
+    "Portable Network Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|Adobe PhotoShop (*.psd)|*.psd|"
+    "TIF (*.tif;*.tiff)|*.tif;*.tiff||";
+
+namespace {
+
+std::string LowerExtensionWithDot(std::string_view path) {
+    const std::string name = FileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : AsciiToLower(name.substr(dot));
+}
+
+// A JPEG's leading bytes up to the end of its SOS segment (fewer when the file ends first).
+std::vector<uint8_t> ReadJpegHeader(IStream* stream, std::vector<uint8_t> bytes) {
+    for (size_t want = 64 * 1024; !WalkJpegHeader(bytes).complete; want *= 4) {
+        const size_t had = bytes.size();
+        bytes.resize(want);
+        size_t read = 0;
+        if (Failed(stream->Read(bytes.data() + had, want - had, &read))) read = 0;
+        bytes.resize(had + read);
+        if (had + read < want) break;
+    }
+    return bytes;
+}
+
+bool Measurable(const uint8_t* data, size_t size, std::string_view extension) {
+    pixwright::EncodedPicture picture;
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    return pixwright::OpenEncoded(std::move(bytes), extension, &picture);
+}
+
+}  // namespace
+
+bool AcceptedExtension(std::string_view path) {
+    return std::strstr(kSupportedFormatsFilter, ("*" + LowerExtensionWithDot(path)).c_str()) != nullptr;
+}
+
+PictureMetadata ReadPictureMetadata(const std::string& path) {
+    PictureMetadata metadata;
+    StreamRef stream(OpenFileStream(path, FileMode::Read));
+    if (!stream) return metadata;
+    std::vector<uint8_t> bytes(3);
+    size_t read = 0;
+    if (Failed(stream->Read(bytes.data(), bytes.size(), &read))) return metadata;
+    bytes.resize(read);
+    const std::string extension = FileExtension(path);
+    if (LooksLikeJpeg(bytes)) {
+        bytes = ReadJpegHeader(stream.get(), std::move(bytes));
+        const JpegHeader header = WalkJpegHeader(bytes);
+        if (!header.complete) return metadata;
+        metadata.readable = Measurable(bytes.data(), header.end, extension);
+        for (const JpegSegment& segment : header.segments) {
+            if (segment.marker == 0xE1 && metadata.exif.Empty()) metadata.exif.ParseApp1(segment.data);
+            if (segment.marker == 0xED && !metadata.hasIptc) metadata.hasIptc = metadata.iptc.ReadFromPhotoshopSegment(segment.data);
+        }
+        return metadata;
+    }
+    std::vector<uint8_t> rest;
+    if (!ReadAll(stream.get(), rest)) return metadata;
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    metadata.readable = Measurable(bytes.data(), bytes.size(), extension);
+    if (metadata.readable) metadata.exif.Parse(bytes);  // a TIFF picture is its own EXIF structure
+    return metadata;
+}
+
+IntakeOptions IntakeOptions::FromSettings(const WizardSettings& settings) {
+    return {settings.Get(setting::AutoDescriptions) != 0, settings.Get(setting::AutoDescriptionIPTC) != 0,
+            settings.Get(setting::AutoDescriptionEXIF) != 0};
+}
+
+std::string PictureIntake::Description(const PictureMetadata& metadata) const {
+    std::string description;
+    if (!options_.autoDescriptions) return description;
+    if (options_.iptc && metadata.hasIptc && !IsCameraBoilerplate(metadata.iptc.captionAbstract))
+        description = metadata.iptc.captionAbstract;
+    if (options_.exif) {
+        bool found = false;
+        const std::string text = BuildExifDescription(metadata.exif, found);
+        if (found) {
+            if (!description.empty()) description += "\r\n";
+            description += text;
+        }
+    }
+    return description;
+}
+
+std::optional<PictureRow> PictureIntake::MakeRow(const std::string& path, const std::string& subFolder) const {
+    const PictureMetadata metadata = ReadPictureMetadata(path);
+    if (!metadata.readable && !AsciiEqualsNoCase(FileExtension(path), "psd")) return std::nullopt;
+    return PictureRow{path, FileName(path), Description(metadata), subFolder};
+}
+
+void PictureIntake::Add(const std::string& path, const std::string& subFolder, IntakeResult& result) const {
+    if (std::optional<PictureRow> row = MakeRow(path, subFolder))
+        result.rows.push_back(std::move(*row));
+    else
+        result.refused.push_back(path);
+}
+
+IntakeResult PictureIntake::AddFiles(const std::vector<std::string>& paths) const {
+    IntakeResult result;
+    for (const std::string& path : paths)
+        if (AcceptedExtension(path)) Add(path, {}, result);
+    return result;
+}
+
+IntakeResult PictureIntake::AddFolder(const std::string& folder, bool walk, bool keep) const {
+    IntakeResult result;
+    std::set<std::pair<dev_t, ino_t>> visited;
+    // Depth first, in the order the file system gives the entries.
+    auto addFolder = [&](auto& self, const std::string& current, const std::string& subFolder) -> void {
+        struct stat status {};
+        if (stat(current.c_str(), &status) != 0 || !visited.insert({status.st_dev, status.st_ino}).second) return;
+        DIR* directory = opendir(current.c_str());
+        if (!directory) return;
+        const bool hasSeparator = !current.empty() && (current.back() == '/' || current.back() == '\\');
+        const std::string base = hasSeparator ? current : current + "/";
+        std::vector<std::pair<std::string, bool>> entries;
+        while (const dirent* entry = readdir(directory)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            struct stat entryStatus {};
+            if (stat((base + name).c_str(), &entryStatus) != 0) continue;
+            entries.emplace_back(name, S_ISDIR(entryStatus.st_mode));
+        }
+        closedir(directory);
+        for (const auto& [name, isFolder] : entries) {
+            if (isFolder) {
+                if (walk) self(self, base + name, subFolder.empty() ? name : subFolder + "\\" + name);
+            } else if (AcceptedExtension(name)) {
+                Add(base + name, keep ? subFolder : std::string(), result);
+            }
+        }
+    };
+    addFolder(addFolder, folder, {});
+    return result;
+}
+
+}  // namespace qv::wizard

@@ -1,0 +1,227 @@
+#include "picture_tags.h"
+
+#include <unistd.h>
+
+#include <exiv2/exiv2.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "exif_side_file.h"
+#include "formats.h"
+#include "paths.h"
+#include "picture_backups.h"
+#include "result_codes.h"
+
+namespace qv::wizard {
+
+namespace {
+
+constexpr int kAnalysisSide = 480;
+constexpr double kThresholds[3] = {0.057, 0.059, 0.058};  // percent of the pixels, red, green, blue
+const char* const kOrientationKey = "Exif.Image.Orientation";
+const char* const kLevelsKey = "Exif.Image.ReferenceBlackWhite";
+
+void QuietExiv2() {
+    static std::once_flag once;
+    std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
+}
+
+enum class TagHolder { None, Jpeg, Tiff };
+
+// JPEG and TIFF pictures hold EXIF data themselves; the content decides, not the name.
+TagHolder HolderKind(const std::string& path) {
+    uint8_t head[4] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return TagHolder::None;
+    const size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (read >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return TagHolder::Jpeg;
+    if (read == 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) return TagHolder::Tiff;
+    return TagHolder::None;
+}
+
+std::optional<int> OrientationOf(const Exiv2::ExifData& data) {
+    auto found = data.findKey(Exiv2::ExifKey(kOrientationKey));
+    if (found == data.end() || found->typeId() != Exiv2::unsignedShort || found->count() < 1) return std::nullopt;
+    const long value = found->toLong(0);
+    return value >= 1 && value <= 8 ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+}
+
+std::optional<Levels> LevelsOf(const Exiv2::ExifData& data) {
+    auto found = data.findKey(Exiv2::ExifKey(kLevelsKey));
+    if (found == data.end() || found->typeId() != Exiv2::unsignedRational || found->count() != 6) return std::nullopt;
+    Levels levels{};
+    for (long i = 0; i < 6; ++i) {
+        const Exiv2::Rational value = found->toRational(i);
+        if (value.second <= 0 || value.first < 0 || value.first / value.second > 255) return std::nullopt;
+        levels[static_cast<size_t>(i)] = value.first / value.second;
+    }
+    return levels;
+}
+
+// The tags of a JPEG or TIFF picture itself; nullopt when exiv2 cannot read it.
+std::optional<PictureTags> TagsInPicture(const std::string& path) {
+    QuietExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(path);
+        image->readMetadata();
+        return PictureTags{OrientationOf(image->exifData()), LevelsOf(image->exifData())};
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The picture's bytes with its tags set to exactly these; empty when exiv2 cannot write them.
+std::vector<uint8_t> WithTags(const std::vector<uint8_t>& picture, const PictureTags& tags) {
+    QuietExiv2();
+    try {
+        auto image = Exiv2::ImageFactory::open(picture.data(), static_cast<long>(picture.size()));
+        image->readMetadata();
+        Exiv2::ExifData& data = image->exifData();
+        for (const char* key : {kOrientationKey, kLevelsKey}) {
+            auto found = data.findKey(Exiv2::ExifKey(key));
+            if (found != data.end()) data.erase(found);
+        }
+        if (tags.orientation) data[kOrientationKey] = static_cast<uint16_t>(*tags.orientation);
+        if (tags.levels) {
+            Exiv2::URationalValue value;
+            for (int level : *tags.levels) value.value_.push_back({static_cast<uint32_t>(level), 1});
+            data.add(Exiv2::ExifKey(kLevelsKey), &value);
+        }
+        image->writeMetadata();
+        Exiv2::BasicIo& io = image->io();
+        io.seek(0, Exiv2::BasicIo::beg);
+        Exiv2::DataBuf buffer = io.read(static_cast<long>(io.size()));
+        return std::vector<uint8_t>(buffer.pData_, buffer.pData_ + buffer.size_);
+    } catch (...) {
+        return {};
+    }
+}
+
+// The picture decoded at its analysis size, null when it cannot be read.
+QImage AnalysisPicture(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return {};
+    pixwright::EncodedPicture picture;
+    if (!pixwright::OpenEncoded(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+                                FileExtension(path), &picture))
+        return {};
+    const QSize size = LevelsAnalysisSize(picture.width, picture.height);
+    const QImage decoded = picture.format->decode(picture, size.width(), size.height());
+    if (decoded.isNull()) return {};
+    return decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+int NextOrientation(int current, int direction) {
+    if (direction == 180) {
+        switch (current) {
+        case 1: return 3;
+        case 3: return 1;
+        case 6: return 8;
+        case 8: return 6;
+        default: return 3;
+        }
+    }
+    const bool left = direction == 270;
+    switch (current) {
+    case 1: return left ? 8 : 6;
+    case 3: return left ? 6 : 8;
+    case 6: return left ? 1 : 3;
+    case 8: return left ? 3 : 1;
+    default: return left ? 8 : 6;
+    }
+}
+
+QSize LevelsAnalysisSize(int width, int height) {
+    if (width <= kAnalysisSide && height <= kAnalysisSide) return {std::max(width, 1), std::max(height, 1)};
+    if (width >= height) return {kAnalysisSide, std::max(1, static_cast<int>(int64_t{height} * kAnalysisSide / width))};
+    return {std::max(1, static_cast<int>(int64_t{width} * kAnalysisSide / height)), kAnalysisSide};
+}
+
+std::optional<Levels> ComputeLevels(const QImage& picture) {
+    if (picture.isNull()) return std::nullopt;
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGBX8888);
+    int64_t counts[3][256] = {};
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uint8_t* p = pixels.constScanLine(y);
+        for (int x = 0; x < pixels.width(); ++x, p += 4)
+            for (int c = 0; c < 3; ++c) ++counts[c][p[c]];
+    }
+    const double total = static_cast<double>(pixels.width()) * pixels.height();
+    Levels levels{};
+    bool anyChange = false;
+    for (int c = 0; c < 3; ++c) {
+        int black = -1, white = -1;
+        for (int level = 0; level < 256; ++level) {
+            if (static_cast<double>(counts[c][level]) * 100.0 / total <= kThresholds[c]) continue;
+            if (black < 0) black = level;
+            white = level;
+        }
+        const bool flat = black < 0 || white <= black;
+        levels[static_cast<size_t>(2 * c)] = flat ? 0 : black;
+        levels[static_cast<size_t>(2 * c + 1)] = flat ? 255 : white;
+        anyChange = anyChange || (!flat && (black > 0 || white < 255));
+    }
+    if (!anyChange) return std::nullopt;
+    return levels;
+}
+
+PictureTags ReadPictureTags(const std::string& path) {
+    PictureTags tags;
+    if (HolderKind(path) != TagHolder::None)
+        if (std::optional<PictureTags> own = TagsInPicture(path)) tags = *own;
+    if (std::optional<SideFileTags> side = ReadSideFile(path)) {
+        if (!tags.orientation) tags.orientation = side->Orientation;
+        if (!tags.levels) tags.levels = side->ReferenceBlackWhite;
+    }
+    return tags;
+}
+
+bool PictureWritable(const std::string& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
+
+int PictureTagWriter::Write(const std::string& path, const PictureTags& tags) {
+    // Each tag goes where the readers look first: into the picture when it can hold it (a TIFF's
+    // levels belong to its image structure, which exiv2 keeps), else into the side file.
+    const TagHolder holder = HolderKind(path);
+    const bool own = holder != TagHolder::None && TagsInPicture(path).has_value();
+    PictureTags inPicture, inSideFile = tags;
+    if (own) {
+        inPicture.orientation = std::exchange(inSideFile.orientation, std::nullopt);
+        if (holder == TagHolder::Jpeg) inPicture.levels = std::exchange(inSideFile.levels, std::nullopt);
+    }
+    const std::string sideFile = SideFilePath(path);
+    const bool writeSideFile = !own || inSideFile.orientation || inSideFile.levels || FileExists(sideFile);
+    if ((own && !backups_.Keep(path)) || (writeSideFile && !backups_.Keep(sideFile))) return QV_E_CREATE_FILE;
+    if (own) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(path, bytes)) return QV_E_READ_FILE;
+        const std::vector<uint8_t> written = WithTags(bytes, inPicture);
+        if (written.empty()) return QV_E_WRITE_FILE;
+        if (const int result = ReplaceFileContent(path, written); result != 0) return result;
+    }
+    return writeSideFile ? WriteSideFile(path, {inSideFile.orientation, inSideFile.levels}) : 0;
+}
+
+int PictureTagWriter::Turn(const std::string& path, int direction) {
+    PictureTags tags = ReadPictureTags(path);
+    tags.orientation = NextOrientation(tags.orientation.value_or(1), direction);
+    return Write(path, tags);
+}
+
+int PictureTagWriter::AutoLevels(const std::string& path, bool switchOff) {
+    PictureTags tags = ReadPictureTags(path);
+    tags.levels.reset();
+    if (!switchOff) {
+        const QImage picture = AnalysisPicture(path);
+        if (picture.isNull()) return QV_E_READ_FILE;
+        tags.levels = ComputeLevels(picture);
+    }
+    return Write(path, tags);
+}
+
+}  // namespace qv::wizard

@@ -1,0 +1,26 @@
+// Camera-like picture files for the picture tests: real JPEG, TIFF, PNG, BMP and PSD files made
+// with Qt, with EXIF and IPTC data written by exiv2.
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "picture_fixtures.h"
+
+namespace picturetest {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;  // exiv2 key and value text
+
+// A picture of the format ("jpg", "tif", "png", "bmp", "psd") with detail everywhere.
+QByteArray Picture(const char* format, int width = 64, int height = 48);
+// The picture with EXIF ("Exif.") and IPTC ("Iptc.") data written in by exiv2.
+QByteArray WithMetadata(const QByteArray& picture, const Keys& keys);
+// The bytes after the JPEG's SOS segment header: the compressed picture data.
+QByteArray CompressedData(const QByteArray& jpeg);
+void Write(const std::string& path, const QByteArray& bytes);
+QByteArray Read(const std::string& path);
+
+}  // namespace picturetest
