@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "add_image_page.h"
 #include "page_controllers.h"
 #include "property_sheet.h"
 
@@ -88,6 +89,8 @@ public:
     CAlbumIntro& startPage() { return *start_; }
     CFinalPage& finalPage() { return *final_; }
 
+    CAddImageDlg& addImagesPage() { return *addImages_; }
+
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
     int RunLongOperation(const std::function<int()>& operation);
 
@@ -103,6 +106,8 @@ private:
     bool shown_ = false;
     CAlbumIntro* start_;
     CFinalPage* final_;
+
+    CAddImageDlg* addImages_;
 };
 
 }  // namespace qv::ui

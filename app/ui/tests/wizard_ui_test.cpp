@@ -115,7 +115,7 @@ TEST_F(WizardTest, TheStartPageRemembersModifyAndMovesOnWithIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(WizardSettings().Get(setting::CreateNew), 0);
     // The open-album page is not built yet: the sheet passes on to the next page it has.
-    EXPECT_EQ(sheet.GetActiveIndex(), wizard::kFinalPage);
+    EXPECT_EQ(sheet.GetActiveIndex(), wizard::kAddImagesPage);
 }
 
 TEST_F(WizardTest, CtrlCOnTheStartPageCreatesANewAlbum) {
