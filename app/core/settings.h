@@ -10,6 +10,7 @@
 
 #include "album_settings.h"
 #include "app_profile.h"
+#include "skin_colors.h"
 
 namespace qv::wizard {
 
@@ -57,14 +58,6 @@ inline constexpr StringSetting FavoritesPath{"Paths", "FavoritesPath", "Marbrook
 inline constexpr IntSetting TipStartUp{"Tip", "StartUp", 0};
 inline constexpr IntSetting TipFilePos{"Tip", "FilePos", 0};
 }  // namespace setting
-
-// The skin colours as COLORREF values (red in the low byte).
-struct SkinColors {
-    int background;
-    int text;
-    int label;
-};
-inline constexpr SkinColors kDefaultSkinColors{9413023, 5456195, 7244905};
 
 class WizardSettings {
 public:

@@ -115,7 +115,7 @@ inline constexpr SkinDesign kSkinDesigns[] = {
     {248, Push, "Remove folder", "", glyph::Trash, 120, 24, 2, true},
     {249, Push, "New folder", "", glyph::Folder, 120, 24, 2, true},
     {250, Primary, "Transfer", "", glyph::Upload, 120, 30, 3, true},
-    {253, Push, "Disconnect", "", glyph::SignOut, 110, 24, 2, true},
+    {253, Push, "Done", "", glyph::Check, 110, 24, 2, true},
     {254, Primary, "Connect", "", glyph::SignIn, 110, 24, 3, true},
     {255, Label, "Login", "", glyph::User, 80, 20, 1, false},
     {256, Label, "Password", "", glyph::Key, 80, 20, 1, false},

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "settings.h"
+#include "skin_colors.h"
 #include "skin_design.h"
 #include "skin_table.h"
 
@@ -27,9 +27,9 @@ QColor FromColorRef(int colorRef) {
 
 // The skin's colours and the shades drawn from them.
 struct Palette {
-    QColor background = FromColorRef(qv::wizard::kDefaultSkinColors.background);
-    QColor text = FromColorRef(qv::wizard::kDefaultSkinColors.text);
-    QColor label = FromColorRef(qv::wizard::kDefaultSkinColors.label);
+    QColor background = FromColorRef(qv::kDefaultSkinColors.background);
+    QColor text = FromColorRef(qv::kDefaultSkinColors.text);
+    QColor label = FromColorRef(qv::kDefaultSkinColors.label);
     QColor accent = label.darker(118);
     QColor card = QColor(0xF4, 0xF5, 0xF0);
     QColor sidebar = background.darker(135);

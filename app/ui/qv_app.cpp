@@ -19,8 +19,8 @@ namespace qv::ui {
 
 namespace {
 
-std::optional<wizard::SkinColors>& SkinColorCache() {
-    static std::optional<wizard::SkinColors> colors;
+std::optional<SkinColors>& SkinColorCache() {
+    static std::optional<SkinColors> colors;
     return colors;
 }
 
@@ -33,7 +33,7 @@ CQVApp::~CQVApp() {
 }
 
 int CQVApp::GetSkinColor(int selector) {
-    std::optional<wizard::SkinColors>& colors = SkinColorCache();
+    std::optional<SkinColors>& colors = SkinColorCache();
     if (!colors) colors = wizard::WizardSettings().LoadSkinColors();
     switch (selector) {
     case 0: return colors->background;
@@ -46,8 +46,7 @@ int CQVApp::GetSkinColor(int selector) {
 void CQVApp::SetUpSkin() {
     Skin::InstallFont();
     Skin::SetColors(GetSkinColor(0), GetSkinColor(1), GetSkinColor(2));
-    std::string program = ProgramFolder();
-    Skin::SetImageFolders({JoinPath(program, "graphics"), JoinPath(ParentFolder(program), "share/quivera/graphics")});
+    Skin::SetProgramImageFolders(ProgramFolder());
     Skin::SetTextSource([](int id) { return QString::fromUtf8(wizard::LoadString(id)); });
     Skin::SetApplicationNameId(wizard::text::kApplicationName);
     Skin::SetImageWarningId(wizard::text::kErrorLoadingImage);

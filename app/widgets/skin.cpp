@@ -8,6 +8,7 @@
 #include <set>
 
 #include "paths.h"
+#include "skin_colors.h"
 #include "skin_table.h"
 #include "user_prompt.h"
 
@@ -16,7 +17,7 @@ namespace qv::ui {
 namespace {
 
 struct SkinState {
-    int colors[3] = {0, 0, 0};
+    int colors[3] = {kDefaultSkinColors.background, kDefaultSkinColors.text, kDefaultSkinColors.label};
     std::vector<std::string> folders;
     std::map<int, QPixmap> images;  // null pixmaps remember the numbers that failed
     std::set<int> warned;
@@ -47,6 +48,11 @@ QColor FromColorRef(int colorRef) {
 }
 
 void Skin::SetColors(int background, int text, int label) {
+    if (background < 0) {
+        background = kDefaultSkinColors.background;
+        text = kDefaultSkinColors.text;
+        label = kDefaultSkinColors.label;
+    }
     State().colors[0] = background;
     State().colors[1] = text;
     State().colors[2] = label;
@@ -59,6 +65,10 @@ int Skin::ColorRef(int selector) {
 void Skin::SetImageFolders(std::vector<std::string> folders) {
     State().folders = std::move(folders);
     ClearImages();
+}
+
+void Skin::SetProgramImageFolders(const std::string& programFolder) {
+    SetImageFolders({JoinPath(programFolder, "graphics"), JoinPath(ParentFolder(programFolder), "share/quivera/graphics")});
 }
 
 QPixmap Skin::LoadSkinImage(int number) {
@@ -91,6 +101,36 @@ int Skin::DecodedFiles() {
 void Skin::ClearImages() {
     State().images.clear();
     State().warned.clear();
+}
+
+QString Skin::FieldStyleSheet() {
+    const QString text = Color(kText).name(), accent = Color(kLabel).name();
+    const QString panel = Color(kBackground).lighter(112).name();
+    return QStringLiteral(
+               "QLineEdit, QSpinBox, QAbstractItemView { background: #fbfbf8; color: %1; border: 1px solid "
+               "rgba(0, 0, 0, 55); border-radius: 5px; padding: 3px 6px; selection-background-color: %2; "
+               "selection-color: white; }"
+               "QLineEdit:focus, QSpinBox:focus, QAbstractItemView:focus { border: 1px solid %2; }"
+               "QLineEdit:disabled, QSpinBox:disabled, QAbstractItemView:disabled { background: rgba(255, 255, "
+               "255, 90); color: rgba(0, 0, 0, 110); }"
+               "QComboBox { background: #fbfbf8; color: %1; border: none; padding: 4px 8px; }"
+               "QAbstractItemView { padding: 4px; outline: 0; }"
+               "QAbstractItemView::item { padding: 2px 2px; border-radius: 3px; }"
+               "QAbstractItemView::item:selected { background: %2; color: white; }"
+               "QTabWidget::pane { background: %3; border: 1px solid rgba(0, 0, 0, 40); border-radius: 6px; top: -1px; }"
+               "QTabBar::tab { background: transparent; color: %1; padding: 6px 16px; margin-right: 2px; "
+               "border-top-left-radius: 6px; border-top-right-radius: 6px; }"
+               "QTabBar::tab:selected { background: %3; border: 1px solid rgba(0, 0, 0, 40); border-bottom: none; "
+               "font-weight: bold; }"
+               "QTabBar::tab:!selected:hover { background: rgba(255, 255, 255, 60); }"
+               "QLabel, QCheckBox, QRadioButton { color: %1; }"
+               "QPushButton { background: #f4f5f0; color: %1; border: 1px solid %4; border-radius: 7px; "
+               "padding: 4px 16px; }"
+               "QPushButton:hover { background: white; border-color: %5; }"
+               "QPushButton:pressed { background: #e4e5df; }"
+               "QPushButton:disabled { background: #eaebe5; color: %6; border-color: %7; }")
+        .arg(text, accent, panel, Color(kBackground).darker(121).name(), Color(kLabel).darker(118).name(),
+             Color(kText).lighter(220).name(), Color(kBackground).darker(112).name());
 }
 
 void Skin::InstallFont() {

@@ -22,6 +22,8 @@ class Skin {
 public:
     enum Selector { kBackground = 0, kText = 1, kLabel = 2 };
 
+    // The skin starts with the default colours; a negative background (none stored) brings
+    // all three back.
     static void SetColors(int background, int text, int label);
     // The COLORREF of a selector; 0 for any other selector.
     static int ColorRef(int selector);
@@ -29,6 +31,9 @@ public:
 
     // The folders the skin images are looked for in, in order.
     static void SetImageFolders(std::vector<std::string> folders);
+    // The installed program's folders: graphics beside the program, then share/quivera/graphics
+    // beside the program's folder.
+    static void SetProgramImageFolders(const std::string& programFolder);
     // The image of a number, or a null pixmap when the number has none or no folder holds it.
     static QPixmap LoadSkinImage(int number);
     // The same; a missing image shows the warning text once.
@@ -37,6 +42,11 @@ public:
     static int DecodedFiles();
     // Forgets every decoded image (after the folders changed).
     static void ClearImages();
+
+    // The style of edit fields, combo boxes, lists, trees, spin boxes, tabs and plain push buttons
+    // on a skinned dialog: light rounded fields and buttons like the skin's own, in its text colour,
+    // with selections and focus in its label colour.
+    static QString FieldStyleSheet();
 
     // Makes the skin's typeface (Lato, when installed) the application's font.
     static void InstallFont();

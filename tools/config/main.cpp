@@ -7,8 +7,10 @@
 
 #include "command_line.h"
 #include "installation_job.h"
+#include "module.h"
 #include "qt_prompt.h"
 #include "settings_dialog.h"
+#include "skin.h"
 #include "user_prompt.h"
 
 namespace {
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<qv::ui::CQtUserPrompt> prompt;
     if (HasScreen()) {
         application = std::make_unique<QApplication>(argc, argv);
+        qv::ui::Skin::InstallFont();
+        qv::ui::Skin::SetProgramImageFolders(qv::ProgramFolder());
         prompt = std::make_unique<qv::ui::CQtUserPrompt>("Quivera Configuration Tool");
         SetUserPrompt(prompt.get());
     }

@@ -1,23 +1,22 @@
 #include "publish_dialog.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls.h"
+#include "image_button.h"
 #include "module.h"
+#include "my_static.h"
+#include "progress_dlg.h"
 #include "paths.h"
 #include "process.h"
 #include "publish_messages.h"
+#include "skin.h"
 #include "text.h"
 #include "user_prompt.h"
 
@@ -26,6 +25,34 @@ namespace qv::publish {
 namespace {
 
 constexpr const char* kPlaceholder = "dummy";
+
+// The skin images of the controls.
+constexpr int kAddressLabelImage = 259, kLoginLabelImage = 255, kPasswordLabelImage = 256, kConnectImage = 254,
+              kAnonymousImage = 214, kSavePasswordImage = 213, kCreateFolderImage = 249, kRemoveFolderImage = 248,
+              kHelpImage = 271, kDoneImage = 253, kTransferImage = 250;
+
+// A push button of frameCount frames and a disabled frame.
+ui::CImageButton* SkinButton(int id, int image, int frameCount, QWidget* parent) {
+    auto* button = new ui::CImageButton(id, parent);
+    button->SetDisabledFrame(true);
+    button->LoadSkin(image, frameCount, true);
+    return button;
+}
+
+// A two-state check box: frame 1 while checked.
+ui::CImageButton* SkinCheckBox(int id, int image, QWidget* parent) {
+    auto* box = new ui::CImageButton(id, parent);
+    box->LoadSkin(image, 2, true);
+    box->SetCheckStyle(true);
+    return box;
+}
+
+// A caption drawn by a skin image.
+QLabel* SkinLabel(int image, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(ui::Skin::LoadSkinImageOrWarn(image));
+    return label;
+}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
@@ -42,7 +69,7 @@ struct CFTPTREEDlg::TreeListing {
 };
 
 CFTPTREEDlg::CFTPTREEDlg(std::unique_ptr<PublishSession> session, QWidget* parent)
-    : QDialog(parent), session_(std::move(session)) {
+    : ui::CMyDlg(parent), session_(std::move(session)) {
     setWindowTitle("Publish album");
     BuildControls();
     session_->Initialise();
@@ -61,90 +88,107 @@ CFTPTREEDlg::~CFTPTREEDlg() {
 }
 
 void CFTPTREEDlg::BuildControls() {
-    setMinimumSize(420, 440);
+    setMinimumSize(480, 470);
+    setStyleSheet(ui::Skin::FieldStyleSheet());
     auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setHorizontalSpacing(10);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setHorizontalSpacing(12);
     layout->setVerticalSpacing(6);
 
-    layout->addWidget(new QLabel("FTP address"), 0, 0, 1, 2);
-    address_ = new QComboBox;
+    layout->addWidget(SkinLabel(kAddressLabelImage, this), 0, 0, 1, 2);
+    address_ = new ui::CCJFlatComboBox;
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setToolTip("Please enter your ftp server address here and press Connect button");
     address_->lineEdit()->setPlaceholderText("ftp://ftp.example.com/photos");
+    address_->SetBorderColors(ui::Skin::Color(ui::Skin::kText).lighter(220));
+    address_->setMinimumHeight(28);
     layout->addWidget(address_, 1, 0, 1, 2);
-    connect_ = new QPushButton("&Connect");
-    layout->addWidget(connect_, 1, 2);
+    connect_ = SkinButton(1002, kConnectImage, 3, this);
+    layout->addWidget(connect_, 1, 2, Qt::AlignLeft);
 
-    layout->addWidget(new QLabel("Login"), 2, 0);
-    layout->addWidget(new QLabel("Password"), 2, 1);
+    layout->addWidget(SkinLabel(kLoginLabelImage, this), 2, 0);
+    layout->addWidget(SkinLabel(kPasswordLabelImage, this), 2, 1);
     login_ = new QLineEdit;
     password_ = new QLineEdit;
     password_->setEchoMode(QLineEdit::Password);
     layout->addWidget(login_, 3, 0);
     layout->addWidget(password_, 3, 1);
-    anonymous_ = new QCheckBox("Use &Anonymous");
-    anonymous_->setToolTip("Enable anonymous access");
-    savePassword_ = new QCheckBox("&Save Password");
-    savePassword_->setToolTip("Save your password");
+    anonymous_ = SkinCheckBox(1111, kAnonymousImage, this);
+    anonymous_->SetTooltipText("Enable anonymous access", true);
+    savePassword_ = SkinCheckBox(1212, kSavePasswordImage, this);
+    savePassword_->SetTooltipText("Save your password", true);
     layout->addWidget(anonymous_, 4, 0);
     layout->addWidget(savePassword_, 4, 1);
+    layout->setRowMinimumHeight(5, 6);
 
-    tree_ = new QTreeWidget;
+    tree_ = new ui::CMyTreeCtl;
     tree_->setHeaderHidden(true);
     tree_->setUniformRowHeights(true);
-    layout->addWidget(tree_, 5, 0, 2, 2);
-    layout->setRowStretch(6, 1);
+    tree_->setIconSize(QSize(16, 16));
+    layout->addWidget(tree_, 6, 0, 2, 2);
+    layout->setRowStretch(7, 1);
 
     auto* folderButtons = new QVBoxLayout;
-    createFolder_ = new QPushButton("Create &Folder");
-    removeFolder_ = new QPushButton("&Remove Folder");
+    folderButtons->setSpacing(6);
+    createFolder_ = SkinButton(1040, kCreateFolderImage, 2, this);
+    removeFolder_ = SkinButton(1043, kRemoveFolderImage, 2, this);
     folderButtons->addWidget(createFolder_);
     folderButtons->addWidget(removeFolder_);
     folderButtons->addStretch(1);
-    help_ = new QPushButton("&Help");
-    done_ = new QPushButton("&Done");
+    help_ = new ui::CImageButton(9, this);
+    help_->LoadSkin(kHelpImage, 2, true);
+    done_ = SkinButton(2, kDoneImage, 2, this);
     folderButtons->addWidget(help_);
     folderButtons->addWidget(done_);
-    layout->addLayout(folderButtons, 5, 2, 2, 1);
+    layout->addLayout(folderButtons, 6, 2, 2, 1);
 
     auto* bottom = new QHBoxLayout;
-    transfer_ = new QPushButton("&Transfer Album");
-    transfer_->setMinimumWidth(130);
-    status_ = new QLabel;
-    status_->setStyleSheet("color: palette(mid);");
+    bottom->setContentsMargins(0, 8, 0, 0);
+    bottom->setSpacing(12);
+    transfer_ = SkinButton(1012, kTransferImage, 3, this);
+    status_ = new ui::CMyStatic(this);
+    status_->SetFormat(Qt::AlignVCenter | Qt::AlignLeft);
+    status_->setMinimumHeight(transfer_->height());
     bottom->addWidget(transfer_);
     bottom->addWidget(status_, 1);
-    layout->addLayout(bottom, 7, 0, 1, 3);
+    layout->addLayout(bottom, 8, 0, 1, 3);
 
-    connect(connect_, &QPushButton::clicked, this, &CFTPTREEDlg::OnConnect);
+    connect(connect_, &QAbstractButton::clicked, this, &CFTPTREEDlg::OnConnect);
+    // Enter connects while an address is typed and nothing is connected.
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, &CFTPTREEDlg::OnConnect);
+    for (QLineEdit* field : {login_, password_}) {
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (!session_->Connected()) OnConnect();
+        });
+    }
     connect(address_, &QComboBox::activated, this, &CFTPTREEDlg::OnSiteSelected);
     connect(address_, &QComboBox::editTextChanged, this, [this] { UpdateControls(); });
-    connect(anonymous_, &QCheckBox::toggled, this, [this] { UpdateLoginFields(); });
-    connect(savePassword_, &QCheckBox::toggled, this, [this] { UpdateLoginFields(); });
+    connect(anonymous_, &QAbstractButton::clicked, this, [this] { OnToggle(anonymous_); });
+    connect(savePassword_, &QAbstractButton::clicked, this, [this] { OnToggle(savePassword_); });
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
         UpdateControls();
         UpdateLoginFields();
     });
     connect(tree_, &QTreeWidget::itemExpanded, this, &CFTPTREEDlg::OnItemExpandedOrCollapsed);
     connect(tree_, &QTreeWidget::itemCollapsed, this, &CFTPTREEDlg::OnItemExpandedOrCollapsed);
-    connect(createFolder_, &QPushButton::clicked, this, &CFTPTREEDlg::OnCreateFolder);
-    connect(removeFolder_, &QPushButton::clicked, this, &CFTPTREEDlg::OnRemoveFolder);
-    connect(transfer_, &QPushButton::clicked, this, &CFTPTREEDlg::OnTransferAlbum);
-    connect(done_, &QPushButton::clicked, this, &CFTPTREEDlg::reject);
-    connect(help_, &QPushButton::clicked, this,
-            [] { ShellOpen(JoinPath(ProgramFolder(), "help/wizard/publish.html")); });
-    for (QPushButton* button : {connect_, createFolder_, removeFolder_, help_, done_, transfer_}) {
-        button->setAutoDefault(false);
-    }
+    connect(createFolder_, &QAbstractButton::clicked, this, &CFTPTREEDlg::OnCreateFolder);
+    connect(removeFolder_, &QAbstractButton::clicked, this, &CFTPTREEDlg::OnRemoveFolder);
+    connect(transfer_, &QAbstractButton::clicked, this, &CFTPTREEDlg::OnTransferAlbum);
+    connect(done_, &QAbstractButton::clicked, this, &CFTPTREEDlg::reject);
+    connect(help_, &QAbstractButton::clicked, this,
+            [] { ShellOpen(JoinPath(ProgramFolder(), "help/Wizard/publish.html")); });
     const std::pair<QWidget*, const char*> names[] = {
         {address_, "address"}, {connect_, "connect"}, {login_, "login"}, {password_, "password"},
         {anonymous_, "anonymous"}, {savePassword_, "savePassword"}, {tree_, "tree"},
         {createFolder_, "createFolder"}, {removeFolder_, "removeFolder"}, {help_, "help"},
-        {done_, "done"}, {transfer_, "transfer"}};
+        {done_, "done"}, {transfer_, "transfer"}, {status_, "status"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
+}
+
+void CFTPTREEDlg::OnToggle(ui::CImageButton* box) {
+    box->SetCheck(!box->GetCheck());
+    UpdateLoginFields();
 }
 
 void CFTPTREEDlg::LoadSites() {
@@ -156,11 +200,12 @@ void CFTPTREEDlg::LoadSites() {
 }
 
 LoginFields CFTPTREEDlg::Fields() const {
-    return LoginFields{anonymous_->isChecked(), savePassword_->isChecked(), S(login_->text()), S(password_->text())};
+    return LoginFields{anonymous_->GetCheck() != 0, savePassword_->GetCheck() != 0, S(login_->text()),
+                       S(password_->text())};
 }
 
 void CFTPTREEDlg::UpdateLoginFields() {
-    const bool named = !anonymous_->isChecked() && !Busy();
+    const bool named = !anonymous_->GetCheck() && !Busy();
     login_->setEnabled(named);
     password_->setEnabled(named);
     savePassword_->setEnabled(named);
@@ -176,8 +221,6 @@ void CFTPTREEDlg::UpdateControls() {
     transfer_->setEnabled(folder);
     createFolder_->setEnabled(folder);
     removeFolder_->setEnabled(folder && selected->parent() != nullptr);
-    // Enter connects while an address is typed and nothing is connected.
-    connect_->setDefault(idle && !address_->currentText().isEmpty() && !session_->Connected());
     UpdateLoginFields();
 }
 
@@ -215,7 +258,7 @@ void CFTPTREEDlg::ShowNotConnected() {
     auto* item = new QTreeWidgetItem(tree_, QStringList(kMsgNotConnected));
     item->setFlags(Qt::ItemIsEnabled);
     item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
-    status_->setText("Not connected");
+    status_->SetStaticText("Not connected");
 }
 
 std::string CFTPTREEDlg::ItemPath(const QTreeWidgetItem* item) const {
@@ -269,7 +312,7 @@ void CFTPTREEDlg::ShowTree(const TreeListing& listing) {
         tree_->setCurrentItem(at);
         tree_->scrollToItem(at);
     }
-    status_->setText(Q("Connected to " + session_->SelectedPath("")));
+    status_->SetStaticText(Q("Connected to " + session_->SelectedPath("")));
 }
 
 void CFTPTREEDlg::InitTree(const std::string& openPath) {
@@ -328,14 +371,14 @@ void CFTPTREEDlg::OnConnect() {
     const LoginFields fields = Fields();
     ShowNotConnected();
     auto result = std::make_shared<PublishSession::ConnectResult>();
-    status_->setText(Q("Connecting to " + address + "..."));
+    status_->SetStaticText(Q("Connecting to " + address + "..."));
     Run([this, address, fields, result] { *result = session_->Connect(address, fields); },
         [this, result] {
             LoadSites();
             address_->setCurrentIndex(0);
             address_->setEditText(Q(result->addressText));
             address_->lineEdit()->selectAll();
-            if (result->anonymous) anonymous_->setChecked(true);
+            if (result->anonymous) anonymous_->SetCheck(1);
             ShowNotices(result->notices);
             if (result->connected) {
                 InitTree("");
@@ -349,10 +392,10 @@ void CFTPTREEDlg::OnSiteSelected(int index) {
     if (Busy() || index < 0) return;
     std::optional<LoginFields> fields = session_->Sites().FieldsOf(static_cast<size_t>(index));
     if (!fields) return;
-    anonymous_->setChecked(fields->anonymous);
+    anonymous_->SetCheck(fields->anonymous);
     login_->setText(Q(fields->login));
     password_->setText(Q(fields->savePassword ? fields->password : ""));
-    savePassword_->setChecked(fields->savePassword);
+    savePassword_->SetCheck(fields->savePassword);
     if (session_->Connected()) {
         session_->Disconnect();
         ShowNotConnected();
@@ -401,8 +444,8 @@ void CFTPTREEDlg::OnRemoveFolder() {
 
 void CFTPTREEDlg::OnProgress(int percent, const QString& text) {
     if (!progress_) return;
-    progress_->setValue(percent);
-    if (!text.isEmpty()) progress_->setLabelText(text);
+    progress_->bar().SetPos(percent);
+    if (!text.isEmpty()) progress_->SetStatusText(text);
 }
 
 void CFTPTREEDlg::OnTransferAlbum() {
@@ -417,18 +460,13 @@ void CFTPTREEDlg::OnTransferAlbum() {
                 return;
             }
             delete progress_;
-            progress_ = new QProgressDialog("Preparing the file list...", "Cancel", 0, 100, this);
-            progress_->setWindowTitle("Transfer...");
-            progress_->setWindowModality(Qt::NonModal);
-            progress_->setMinimumDuration(0);
-            progress_->setAutoClose(false);
-            progress_->setAutoReset(false);
-            progress_->setMinimumWidth(420);
-            connect(progress_, &QProgressDialog::canceled, this, [this] {
+            progress_ = new ui::CProgressDlg(this);
+            connect(progress_, &ui::CProgressDlg::cancelPressed, this, [this] {
                 cancelRequested_ = true;
                 session_->CancelFlag() = true;
             });
-            progress_->show();
+            progress_->Show("Transfer...");
+            progress_->SetStatusText("Preparing the file list...");
             auto notices = std::make_shared<std::vector<Notice>>();
             auto done = std::make_shared<bool>(false);
             ProgressReport report = [this](int percent, const std::string& text) {
@@ -444,7 +482,7 @@ void CFTPTREEDlg::OnTransferAlbum() {
                     progress_ = nullptr;
                     ShowNotices(*notices);
                     if (*done) {
-                        status_->setText("Transfer finished successfully");
+                        status_->SetStaticText("Transfer finished successfully");
                         InitTree(ItemPath(tree_->currentItem()));
                     } else {
                         ShellOpen(session_->Log().Path());
@@ -457,13 +495,13 @@ void CFTPTREEDlg::OnTransferAlbum() {
 void CFTPTREEDlg::reject() {
     if (Busy()) return;
     if (!session_->Connected()) {
-        QDialog::reject();
+        ui::CMyDlg::reject();
         return;
     }
     const std::string itemPath = ItemPath(tree_->currentItem());
     const LoginFields fields = Fields();
     Run([this, itemPath, fields] { session_->RememberSelectedFolder(session_->SelectedPath(itemPath), fields); },
-        [this] { QDialog::reject(); });
+        [this] { ui::CMyDlg::reject(); });
 }
 
 std::unique_ptr<PublishSession> MakeProgramSession() {

@@ -7,7 +7,7 @@
 // window's Cancel stays usable.
 #pragma once
 
-#include <QDialog>
+#include "my_dlg.h"
 
 #include <atomic>
 #include <functional>
@@ -18,18 +18,20 @@
 
 #include "publish_session.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QProgressDialog;
-class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace qv::ui {
+class CCJFlatComboBox;
+class CImageButton;
+class CMyStatic;
+class CMyTreeCtl;
+class CProgressDlg;
+}  // namespace qv::ui
 
 namespace qv::publish {
 
-class CFTPTREEDlg : public QDialog {
+class CFTPTREEDlg : public ui::CMyDlg {
     Q_OBJECT
 
 public:
@@ -54,6 +56,7 @@ private:
     void LoadSites();
     void UpdateControls();
     void UpdateLoginFields();
+    void OnToggle(ui::CImageButton* box);
     void OnSiteSelected(int index);
     void OnItemExpandedOrCollapsed(QTreeWidgetItem* item);
     void ShowNotConnected();
@@ -74,20 +77,20 @@ private:
     bool busy_ = false;
     std::atomic<bool> cancelRequested_{false};
 
-    QComboBox* address_ = nullptr;
-    QPushButton* connect_ = nullptr;
+    ui::CCJFlatComboBox* address_ = nullptr;
+    ui::CImageButton* connect_ = nullptr;
     QLineEdit* login_ = nullptr;
     QLineEdit* password_ = nullptr;
-    QCheckBox* anonymous_ = nullptr;
-    QCheckBox* savePassword_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
-    QPushButton* createFolder_ = nullptr;
-    QPushButton* removeFolder_ = nullptr;
-    QPushButton* help_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QPushButton* transfer_ = nullptr;
-    QLabel* status_ = nullptr;
-    QProgressDialog* progress_ = nullptr;
+    ui::CImageButton* anonymous_ = nullptr;
+    ui::CImageButton* savePassword_ = nullptr;
+    ui::CMyTreeCtl* tree_ = nullptr;
+    ui::CImageButton* createFolder_ = nullptr;
+    ui::CImageButton* removeFolder_ = nullptr;
+    ui::CImageButton* help_ = nullptr;
+    ui::CImageButton* done_ = nullptr;
+    ui::CImageButton* transfer_ = nullptr;
+    ui::CMyStatic* status_ = nullptr;
+    ui::CProgressDlg* progress_ = nullptr;
 };
 
 // Opens the publish dialog for an album folder over parent and runs it modally: the entry point

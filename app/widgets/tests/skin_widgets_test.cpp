@@ -10,6 +10,7 @@
 #include "progress_ctl.h"
 #include "qt_test_support.h"
 #include "skin.h"
+#include "skin_colors.h"
 #include "skin_table.h"
 #include "test_support.h"
 
@@ -198,6 +199,29 @@ TEST(DialogBaseTest, TheBackgroundIsTheSkinColour) {
     EXPECT_EQ(Shown(dialog, {30, 20}), Skin::Color(Skin::kBackground));
     dialog.SetBackgroundColor(Qt::white);
     EXPECT_EQ(Shown(dialog, {30, 20}), QColor(Qt::white));
+}
+
+TEST(DialogBaseTest, WithoutStoredSkinColoursTheSkinsOwnDefaultsArePainted) {
+    struct Case {
+        int background, text, label;
+        SkinColors expected;
+    };
+    const Case cases[] = {
+        {-1, -1, -1, kDefaultSkinColors},
+        {-5, 10, 20, kDefaultSkinColors},  // the stored text and label go with a missing background
+        {0x102030, 0x405060, 0x708090, {0x102030, 0x405060, 0x708090}},
+        {0, 0, 0, {0, 0, 0}},  // black is a colour of its own
+    };
+    for (const Case& c : cases) {
+        Skin::SetColors(c.background, c.text, c.label);
+        CMyDlg dialog;
+        dialog.resize(60, 40);
+        EXPECT_EQ(Shown(dialog, {30, 20}), FromColorRef(c.expected.background)) << c.background;
+        EXPECT_EQ(Skin::ColorRef(Skin::kText), c.expected.text) << c.background;
+        EXPECT_EQ(Skin::ColorRef(Skin::kLabel), c.expected.label) << c.background;
+    }
+    EXPECT_EQ(FromColorRef(kDefaultSkinColors.background), QColor(0x9F, 0xA1, 0x8F));
+    qvtest::UseBuiltSkin();
 }
 
 }  // namespace

@@ -9,13 +9,11 @@
 #include <cstdlib>
 
 #include "skin.h"
+#include "skin_colors.h"
 
 namespace qvtest {
 
 namespace {
-
-// The programs' default skin colours (COLORREF).
-constexpr int kSkinBackground = 9413023, kSkinText = 5456195, kSkinLabel = 7244905;
 
 class OffscreenApplication : public ::testing::Environment {
 public:
@@ -53,7 +51,7 @@ bool SaveScreenshot(QWidget& widget, const QString& name) {
 
 void UseBuiltSkin(std::function<QString(int)> texts) {
     qv::ui::Skin::InstallFont();
-    qv::ui::Skin::SetColors(kSkinBackground, kSkinText, kSkinLabel);
+    qv::ui::Skin::SetColors(qv::kDefaultSkinColors.background, qv::kDefaultSkinColors.text, qv::kDefaultSkinColors.label);
     qv::ui::Skin::SetImageFolders({QV_GRAPHICS_DIR});
     qv::ui::Skin::SetTextSource(std::move(texts));
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -13,9 +12,13 @@
 #include <QTreeWidget>
 
 #include "app_profile.h"
+#include "image_button.h"
 #include "knobwell_fixture.h"
+#include "qt_test_support.h"
 #include "result_codes.h"
 #include "settings_dialog.h"
+#include "skin.h"
+#include "skin_colors.h"
 #include "template_installation.h"
 
 namespace {
@@ -27,9 +30,8 @@ protected:
     }
     void Store(const char* entry, int value) { ASSERT_TRUE(profile_.WriteProfileInt("Settings", entry, value)); }
     void Screenshot(knobwell::SettingsDialog& sheet, const QString& name) {
-        QDir().mkpath(QStringLiteral(KNOBWELL_SCREENSHOTS));
         QApplication::processEvents();
-        EXPECT_TRUE(sheet.grab().save(QStringLiteral(KNOBWELL_SCREENSHOTS "/") + name + ".png"));
+        EXPECT_TRUE(qvtest::SaveScreenshot(sheet, name));
     }
 
     qv::AppProfile profile_{"Marbrook", "Quivera"};
@@ -122,6 +124,75 @@ TEST_F(SettingsSheet, TheThemesPageListsAndRemovesTemplates) {
     EXPECT_EQ(Templates(), std::vector<std::string>{"Red"});
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);
+}
+
+TEST_F(SettingsSheet, InstallLetsThePluginAskForTheDescriptionAndListsTheNewTheme) {
+    ASSERT_EQ(knobwell::InstallThemePackage(Package("Blue"), false).code, QV_OK);
+    const std::string green = Template("Green");
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    QTreeWidget* tree = sheet.themes()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+
+    // A cancelled file dialog installs nothing and says why.
+    QTest::mouseClick(sheet.themes()->installButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt_.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompt_.asked, std::vector<std::string>{GetErrorText(QV_E_NOT_FOUND)});
+    EXPECT_EQ(Templates(), std::vector<std::string>{"Blue"});
+
+    prompt_.chosenFiles.push_back(green);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::mouseClick(sheet.themes()->installButton(), Qt::LeftButton);
+    EXPECT_EQ(prompt_.fileDialogs.size(), 2u);
+    EXPECT_EQ(prompt_.asked.size(), 1u) << "an installed theme needs no message";
+    EXPECT_EQ(Templates(), (std::vector<std::string>{"Blue", "Green"}));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), "Green");
+}
+
+TEST_F(SettingsSheet, TheHiddenPluginKeysRemoveAndInstallPlugins) {
+    knobwell::SettingsDialog sheet;
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    QTreeWidget* tree = sheet.themes()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&sheet, key, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    };
+
+    // Without a plug-in item selected the removal key does nothing.
+    press(Qt::Key_U);
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+
+    tree->setCurrentItem(tree->topLevelItem(0));
+    press(Qt::Key_U);
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(prompt_.asked.empty());
+
+    press(Qt::Key_I);  // cancelled: nothing changes
+    ASSERT_EQ(prompt_.fileDialogs, std::vector<std::string>{"Install Plugin"});
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+
+    prompt_.chosenFiles.push_back(tmpltest::WebloomPath());
+    press(Qt::Key_I);
+    EXPECT_EQ(prompt_.fileDialogs.size(), 2u);
+    ASSERT_EQ(tree->topLevelItemCount(), 1) << (prompt_.asked.empty() ? "" : prompt_.asked.back());
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "HTML themes");
+}
+
+TEST_F(SettingsSheet, TheSheetIsDrawnInTheSkinWithItsOwnCaption) {
+    knobwell::SettingsDialog sheet;
+    sheet.resize(560, 460);
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.windowTitle(), "Quivera Configuration Tool");
+    const QImage shown = sheet.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(QPoint(4, 4) * sheet.devicePixelRatioF()),
+              qv::ui::FromColorRef(qv::kDefaultSkinColors.background));
+    EXPECT_TRUE(sheet.okButton()->isEnabled());
+    EXPECT_FALSE(sheet.okButton()->frameSize().isEmpty()) << "the OK button has its skin image";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +13,23 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls.h"
+#include "image_button.h"
 #include "result_codes.h"
+#include "skin.h"
 #include "user_prompt.h"
 
 namespace knobwell {
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
+constexpr int kOkImage = 261, kCancelImage = 262;
+
+qv::ui::CImageButton* DialogButton(int id, int image, QWidget* parent) {
+    auto* button = new qv::ui::CImageButton(id, parent);
+    button->LoadSkin(image, 3, true);
+    return button;
+}
 
 QSpinBox* RangedField(const FieldRange& range, int value, const QString& suffix, QWidget* parent) {
     auto* field = new QSpinBox(parent);
@@ -28,7 +37,26 @@ QSpinBox* RangedField(const FieldRange& range, int value, const QString& suffix,
     field->setValue(value);
     field->setSuffix(suffix);
     field->setToolTip(QString::fromStdString(range.Message()));
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setFixedWidth(130);
     return field;
+}
+
+// The label and field rows of a settings page.
+QFormLayout* PageForm() {
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setHorizontalSpacing(16);
+    form->setVerticalSpacing(10);
+    return form;
+}
+
+// A page's outer layout, with room around its contents.
+QVBoxLayout* PageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(10);
+    return layout;
 }
 
 void Tell(const std::string& text) { UserPrompt().Ask(text, PromptButtons::Ok, PromptIcon::Error); }
@@ -36,7 +64,7 @@ void Tell(const std::string& text) { UserPrompt().Ask(text, PromptButtons::Ok, P
 }  // namespace
 
 ThemesPage::ThemesPage(QWidget* parent)
-    : QWidget(parent), tree_(new QTreeWidget(this)), install_(new QPushButton(tr("&Install"), this)),
+    : QWidget(parent), tree_(new qv::ui::CMyTreeCtl(this)), install_(new QPushButton(tr("&Install"), this)),
       uninstall_(new QPushButton(tr("&Uninstall"), this)) {
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(true);
@@ -44,7 +72,7 @@ ThemesPage::ThemesPage(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(install_);
     buttons->addWidget(uninstall_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = PageLayout(this);
     layout->addWidget(new QLabel(tr("Installed plug-ins and their themes:"), this));
     layout->addWidget(tree_);
     layout->addLayout(buttons);
@@ -128,7 +156,8 @@ void ThemesPage::UninstallPlugin() {
 
 GeneralPage::GeneralPage(const GeneralSettings& settings, QWidget* parent)
     : QWidget(parent), settings_(settings),
-      quality_(RangedField(kJpegQualityRange, settings.jpegQuality, {}, this)), resizing_(new QComboBox(this)),
+      quality_(RangedField(kJpegQualityRange, settings.jpegQuality, {}, this)),
+      resizing_(new qv::ui::CCJFlatComboBox(this)),
       removeImmediately_(new QCheckBox(tr("Do not move files to the Recycle Bin.\nRemove files immediately when deleted"), this)),
       autoDescriptions_(new QCheckBox(tr("&Automatically add image descriptions"), this)),
       iptc_(new QCheckBox(tr("&IPTC info"), this)), exif_(new QCheckBox(tr("&EXIF comment/description data"), this)) {
@@ -139,14 +168,15 @@ GeneralPage::GeneralPage(const GeneralSettings& settings, QWidget* parent)
     iptc_->setEnabled(settings.autoDescriptions);
     exif_->setEnabled(settings.autoDescriptions);
 
-    auto* form = new QFormLayout;
+    resizing_->setFixedWidth(200);
+    auto* form = PageForm();
     form->addRow(tr("&JPEG Quality (%):"), quality_);
     form->addRow(tr("&Resizing Method:"), resizing_);
     auto* descriptions = new QVBoxLayout;
     descriptions->setContentsMargins(24, 0, 0, 0);
     descriptions->addWidget(iptc_);
     descriptions->addWidget(exif_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = PageLayout(this);
     layout->addLayout(form);
     layout->addWidget(removeImmediately_);
     layout->addWidget(autoDescriptions_);
@@ -196,12 +226,12 @@ FtpPage::FtpPage(const FtpSettings& settings, QWidget* parent)
       retries_(RangedField(kRetriesRange, settings.numberOfRetries, {}, this)),
       retryDelay_(RangedField(kRetryDelayRange, settings.retryDelaySeconds, tr(" seconds"), this)) {
     passive_->setChecked(settings.forcePassiveMode);
-    auto* form = new QFormLayout;
+    auto* form = PageForm();
     form->addRow(tr("&Connection Time-out:"), connection_);
     form->addRow(tr("&Operation Time-out:"), operations_);
     form->addRow(tr("&Number Of Retries:"), retries_);
     form->addRow(tr("&Retry Delay:"), retryDelay_);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = PageLayout(this);
     layout->addWidget(passive_);
     layout->addLayout(form);
     layout->addStretch();
@@ -218,32 +248,43 @@ FtpSettings FtpPage::Settings() const {
 }
 
 SettingsDialog::SettingsDialog(QWidget* parent)
-    : QDialog(parent), pages_(new QTabWidget(this)), themes_(new ThemesPage(this)),
+    : qv::ui::CMyDlg(parent), pages_(new QTabWidget(this)), themes_(new ThemesPage(this)),
       general_(new GeneralPage(store_.ReadGeneral(), this)), ftp_(new FtpPage(store_.ReadFtp(), this)),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this)) {
+      ok_(DialogButton(1, kOkImage, this)), cancel_(DialogButton(2, kCancelImage, this)),
+      apply_(new QPushButton(tr("&Apply"), this)) {
     setWindowTitle(tr("Quivera Configuration Tool"));
+    setStyleSheet(qv::ui::Skin::FieldStyleSheet());
+    pages_->setDocumentMode(false);
     pages_->addTab(themes_, tr("Themes"));
     pages_->addTab(general_, tr("General"));
     pages_->addTab(ftp_, tr("FTP"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(apply_);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(14);
     layout->addWidget(pages_);
-    layout->addWidget(buttons_);
-    resize(520, 420);
+    layout->addLayout(buttons);
+    resize(560, 460);
 
-    applyButton()->setEnabled(false);
-    const auto modified = [this] { applyButton()->setEnabled(true); };
+    apply_->setAutoDefault(false);
+    apply_->setMinimumHeight(ok_->height());
+    apply_->setEnabled(false);
+    const auto modified = [this] { apply_->setEnabled(true); };
     connect(general_, &GeneralPage::Modified, this, modified);
     connect(ftp_, &FtpPage::Modified, this, modified);
-    connect(buttons_, &QDialogButtonBox::accepted, this, [this] {
+    connect(ok_, &QAbstractButton::clicked, this, [this] {
         if (SaveAllPages()) accept();
     });
-    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(applyButton(), &QPushButton::clicked, this, [this] {
-        if (SaveAllPages()) applyButton()->setEnabled(false);
+    connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        if (SaveAllPages()) apply_->setEnabled(false);
     });
 }
-
-QPushButton* SettingsDialog::applyButton() const { return buttons_->button(QDialogButtonBox::Apply); }
 
 bool SettingsDialog::SaveAllPages() {
     if (store_.Save(general_->Settings(), ftp_->Settings(), general_->shown())) return true;

@@ -3,19 +3,22 @@
 // FTP page, then the General page.
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
+#include "my_dlg.h"
 #include "plugin_catalog.h"
 #include "settings_model.h"
 
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
+
+namespace qv::ui {
+class CImageButton;
+}  // namespace qv::ui
 
 namespace knobwell {
 
@@ -97,7 +100,7 @@ private:
     QSpinBox* retryDelay_;
 };
 
-class SettingsDialog : public QDialog {
+class SettingsDialog : public qv::ui::CMyDlg {
     Q_OBJECT
 public:
     explicit SettingsDialog(QWidget* parent = nullptr);
@@ -106,7 +109,9 @@ public:
     ThemesPage* themes() const { return themes_; }
     GeneralPage* general() const { return general_; }
     FtpPage* ftp() const { return ftp_; }
-    QPushButton* applyButton() const;
+    qv::ui::CImageButton* okButton() const { return ok_; }
+    qv::ui::CImageButton* cancelButton() const { return cancel_; }
+    QPushButton* applyButton() const { return apply_; }
 
     // Saves both pages; false, after the message, when a value could not be written.
     bool SaveAllPages();
@@ -117,7 +122,9 @@ private:
     ThemesPage* themes_;
     GeneralPage* general_;
     FtpPage* ftp_;
-    QDialogButtonBox* buttons_;
+    qv::ui::CImageButton* ok_;
+    qv::ui::CImageButton* cancel_;
+    QPushButton* apply_;
 };
 
 }  // namespace knobwell

@@ -2,47 +2,34 @@
 
 #include <QApplication>
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "ftp_test_servers.h"
+#include "image_button.h"
+#include "module.h"
+#include "paths.h"
+#include "progress_dlg.h"
 #include "publish_dialog.h"
+#include "qt_test_support.h"
 #include "scoped_hive.h"
 #include "test_support.h"
 
 namespace {
 
 using qv::publish::CFTPTREEDlg;
+using qv::ui::CImageButton;
 using qvtest::PyFtpServer;
 using qvtest::TempFolder;
 
-// QT_QPA_PLATFORM=offscreen is set before the application starts.
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "publish_ui_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Kept to the end of the process: Qt's own devices must outlive it.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
-void Screenshot(QWidget* widget, const std::string& name) {
-    QDir().mkpath(QV_SCREENSHOT_FOLDER);
-    ASSERT_TRUE(widget->grab().save(QString(QV_SCREENSHOT_FOLDER) + "/" + QString::fromStdString(name) + ".png"));
-}
+void Screenshot(QWidget* widget, const char* name) { EXPECT_TRUE(qvtest::SaveScreenshot(*widget, name)); }
 
 class PublishDialog : public testing::Test {
 protected:
     void SetUp() override {
-        App();
         for (int i = 0; i < 30; ++i) {
             qvtest::WriteFile(album / ("page" + std::to_string(i) + ".html"), std::string(2000 + i, 'p'));
             qvtest::WriteFile(album / ("images/photo " + std::to_string(i) + ".jpg"), std::string(60000 + i, 'j'));
@@ -70,8 +57,9 @@ protected:
         Find<QComboBox>("address")->setEditText(QString("ftp://127.0.0.1:%1").arg(server.port()));
         Find<QLineEdit>("login")->setText(PyFtpServer::kUser);
         Find<QLineEdit>("password")->setText(PyFtpServer::kPassword);
-        Find<QCheckBox>("savePassword")->setChecked(true);
-        QTest::mouseClick(Find<QPushButton>("connect"), Qt::LeftButton);
+        QTest::mouseClick(Find<QAbstractButton>("savePassword"), Qt::LeftButton);
+        ASSERT_EQ(Find<CImageButton>("savePassword")->GetCheck(), 1);
+        QTest::mouseClick(Find<QAbstractButton>("connect"), Qt::LeftButton);
         ASSERT_TRUE(WaitIdle());
         ASSERT_EQ(Tree()->topLevelItemCount(), 1);
         ASSERT_EQ(Tree()->topLevelItem(0)->text(0), "/");
@@ -96,13 +84,18 @@ TEST_F(PublishDialog, StartsNotConnectedWithTheFolderButtonsDisabled) {
     EXPECT_EQ(dialog->windowTitle(), "Publish album");
     ASSERT_EQ(Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(Tree()->topLevelItem(0)->text(0), "An FTP connection has not been established.");
-    EXPECT_FALSE(Find<QPushButton>("transfer")->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("createFolder")->isEnabled());
-    EXPECT_FALSE(Find<QPushButton>("removeFolder")->isEnabled());
-    Find<QCheckBox>("anonymous")->setChecked(true);
+    EXPECT_FALSE(Find<QAbstractButton>("transfer")->isEnabled());
+    EXPECT_FALSE(Find<QAbstractButton>("createFolder")->isEnabled());
+    EXPECT_FALSE(Find<QAbstractButton>("removeFolder")->isEnabled());
+    QTest::mouseClick(Find<QAbstractButton>("anonymous"), Qt::LeftButton);
+    EXPECT_EQ(Find<CImageButton>("anonymous")->GetCheck(), 1);
     EXPECT_FALSE(Find<QLineEdit>("login")->isEnabled());
-    EXPECT_FALSE(Find<QCheckBox>("savePassword")->isEnabled());
-    Find<QCheckBox>("anonymous")->setChecked(false);
+    EXPECT_FALSE(Find<QLineEdit>("password")->isEnabled());
+    EXPECT_FALSE(Find<QAbstractButton>("savePassword")->isEnabled());
+    QTest::mouseClick(Find<QAbstractButton>("anonymous"), Qt::LeftButton);
+    EXPECT_EQ(Find<CImageButton>("anonymous")->GetCheck(), 0);
+    EXPECT_TRUE(Find<QLineEdit>("login")->isEnabled());
+    EXPECT_TRUE(Find<QAbstractButton>("savePassword")->isEnabled());
     Screenshot(dialog.get(), "publish-not-connected");
 }
 
@@ -110,11 +103,11 @@ TEST_F(PublishDialog, ConnectsBrowsesCreatesAndRemovesFolders) {
     ConnectNamed();
     QTreeWidgetItem* root = Tree()->topLevelItem(0);
     ASSERT_NE(Child(root, "existing"), nullptr);
-    EXPECT_FALSE(Find<QPushButton>("removeFolder")->isEnabled());  // the root
-    EXPECT_TRUE(Find<QPushButton>("createFolder")->isEnabled());
+    EXPECT_FALSE(Find<QAbstractButton>("removeFolder")->isEnabled());  // the root
+    EXPECT_TRUE(Find<QAbstractButton>("createFolder")->isEnabled());
 
     prompt.texts.push_back("summer");
-    QTest::mouseClick(Find<QPushButton>("createFolder"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(qvtest::Exists(server.root() + "/summer"));
     QTreeWidgetItem* summer = Tree()->currentItem();
@@ -124,7 +117,7 @@ TEST_F(PublishDialog, ConnectsBrowsesCreatesAndRemovesFolders) {
     Screenshot(dialog.get(), "publish-connected");
 
     prompt.answers.push_back(PromptAnswer::Yes);
-    QTest::mouseClick(Find<QPushButton>("removeFolder"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("removeFolder"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(qvtest::Exists(server.root() + "/summer"));
     EXPECT_EQ(prompt.asked.back(),
@@ -136,7 +129,7 @@ TEST_F(PublishDialog, ConnectsBrowsesCreatesAndRemovesFolders) {
 TEST_F(PublishDialog, TransfersWithEveryControlDisabledAndRepublishesOnlyTheList) {
     ConnectNamed();
     prompt.texts.push_back("album");
-    QTest::mouseClick(Find<QPushButton>("createFolder"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     ASSERT_EQ(Tree()->currentItem()->text(0), "album");
 
@@ -145,7 +138,7 @@ TEST_F(PublishDialog, TransfersWithEveryControlDisabledAndRepublishesOnlyTheList
     bool shot = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QProgressDialog* progress = dialog->findChild<QProgressDialog*>();
+        qv::ui::CProgressDlg* progress = dialog->findChild<qv::ui::CProgressDlg*>();
         if (!dialog->Busy() || !progress) return;
         sawBusy = true;
         for (QWidget* widget : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -156,13 +149,13 @@ TEST_F(PublishDialog, TransfersWithEveryControlDisabledAndRepublishesOnlyTheList
                 allDisabled = false;
             }
         }
-        if (!shot && progress->value() > 0) {
+        if (!shot && progress->bar().GetPos() > 0) {
             Screenshot(progress, "publish-transfer-progress");
             shot = true;
         }
     });
     watcher.start(5);
-    QTest::mouseClick(Find<QPushButton>("transfer"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("transfer"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     watcher.stop();
     EXPECT_TRUE(sawBusy);
@@ -173,7 +166,7 @@ TEST_F(PublishDialog, TransfersWithEveryControlDisabledAndRepublishesOnlyTheList
 
     // The album folder is no longer empty: the question comes, and No keeps everything as it is.
     prompt.answers.push_back(PromptAnswer::No);
-    QTest::mouseClick(Find<QPushButton>("transfer"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("transfer"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(prompt.asked.back().rfind("You are going to publish the album into the non-empty folder:\n"
                                         "ftp://127.0.0.1/album\n", 0), 0u);
@@ -194,7 +187,7 @@ TEST_F(PublishDialog, AFailedTransferSaysSoAndOpensTheLog) {
     Tree()->setCurrentItem(existing);
     dialog->SetAlbumFolder(folder / "no such album");
     prompt.answers.push_back(PromptAnswer::Yes);
-    QTest::mouseClick(Find<QPushButton>("transfer"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("transfer"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     ASSERT_FALSE(prompt.asked.empty());
     EXPECT_EQ(prompt.asked.back(), "Can not transfer album data to \"127.0.0.1/existing\" folder.\n"
@@ -205,15 +198,15 @@ TEST_F(PublishDialog, AFailedTransferSaysSoAndOpensTheLog) {
 TEST_F(PublishDialog, CancelStopsTheTransferAndLeavesNoFileList) {
     ConnectNamed();
     prompt.texts.push_back("cancelled");
-    QTest::mouseClick(Find<QPushButton>("createFolder"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     QTimer canceller;
     QObject::connect(&canceller, &QTimer::timeout, [&] {
-        QProgressDialog* progress = dialog->findChild<QProgressDialog*>();
-        if (progress && progress->isVisible()) QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        qv::ui::CProgressDlg* progress = dialog->findChild<qv::ui::CProgressDlg*>();
+        if (progress && progress->isVisible()) QTest::mouseClick(&progress->cancelButton(), Qt::LeftButton);
     });
     canceller.start(1);
-    QTest::mouseClick(Find<QPushButton>("transfer"), Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>("transfer"), Qt::LeftButton);
     ASSERT_TRUE(WaitIdle());
     canceller.stop();
     ASSERT_FALSE(prompt.asked.empty());
@@ -222,11 +215,29 @@ TEST_F(PublishDialog, CancelStopsTheTransferAndLeavesNoFileList) {
     EXPECT_FALSE(qvtest::Exists(server.root() + "/cancelled/filelist.xml"));
     EXPECT_EQ(opened.Opened().size(), 1u);
     // The dialog can go on: the connection is still there or opened again.
-    EXPECT_TRUE(Find<QPushButton>("transfer")->isEnabled());
+    EXPECT_TRUE(Find<QAbstractButton>("transfer")->isEnabled());
+}
+
+TEST_F(PublishDialog, HelpOpensThePublishingPageWhoseLinksAllResolve) {
+    QTest::mouseClick(Find<QAbstractButton>("help"), Qt::LeftButton);
+    const std::string page = qv::JoinPath(qv::ProgramFolder(), "help/Wizard/publish.html");
+    ASSERT_EQ(opened.Opened(), std::vector<std::string>{page});
+    ASSERT_TRUE(qvtest::Exists(page));
+    const std::string text = qvtest::ReadFile(page);
+    EXPECT_NE(text.find("<title>Publish album"), std::string::npos);
+    int links = 0;
+    for (size_t at = text.find("href=\""); at != std::string::npos; at = text.find("href=\"", at + 1)) {
+        const size_t start = at + 6;
+        const std::string target = text.substr(start, text.find('"', start) - start);
+        EXPECT_TRUE(qvtest::Exists(qv::JoinPath(qv::ParentFolder(page), target))) << target;
+        ++links;
+    }
+    EXPECT_GE(links, 2);  // the style sheet and the contents
+    const std::string index = qvtest::ReadFile(qv::JoinPath(qv::ProgramFolder(), "help/index.html"));
+    EXPECT_NE(index.find("href=\"Wizard/publish.html\""), std::string::npos) << "the contents link the page";
 }
 
 TEST(PublishDialogEntryPoint, OpensTheDialogOverItsParent) {
-    App();
     qvtest::ScopedHive hive;
     TempFolder data;
     qvtest::ScopedVariable xdgData("XDG_DATA_HOME", data.path());

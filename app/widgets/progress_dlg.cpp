@@ -40,6 +40,7 @@ CProgressDlg::CProgressDlg(QWidget* parent) : CMyDlg(parent) {
 void CProgressDlg::OnCancel() {
     cancel_ = true;
     hide();
+    emit cancelPressed();
 }
 
 bool CProgressDlg::PumpMessages() {

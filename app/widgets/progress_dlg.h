@@ -34,6 +34,10 @@ public:
     CMyStatic& status() { return *status_; }
     CImageButton& cancelButton() { return *cancelButton_; }
 
+signals:
+    // Cancel was pressed (for owners whose work runs on another thread).
+    void cancelPressed();
+
 protected:
     void reject() override { OnCancel(); }
 
