@@ -8,7 +8,7 @@
 // a photo at the picture's DCT scale and the two encodes, on one core, times the photos, over the
 // workers) and our ratio to it, the time of vipsthumbnail making the same two pictures of every
 // photo, one process per picture through xargs -P with as many processes as workers, and the
-// peak memory of the run.
+// peak memory of the run, each beside the machine's load average as it began.
 //
 //   album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [parameter=value ...]
 //
@@ -310,6 +310,13 @@ std::vector<std::string> LinkPhotos(const std::string& from, const std::string& 
     return paths;
 }
 
+// The machine's load average over the last minute, as /proc/loadavg gives it; "?" without one.
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string minute;
+    return file >> minute ? minute : "?";
+}
+
 int UsableCores() {
     cpu_set_t cores;
     CPU_ZERO(&cores);
@@ -380,8 +387,8 @@ int main(int argc, char** argv) {
             settings.SetInt(key.get(), "Generation", "PictureWorkers", options.workers);
         }
         const double floorPerPhoto = FloorSecondsPerPhoto(photos, pictureSide, thumbnailSide);
-        std::printf("Floor: %.1f ms a photo on one core (one decode at the %d-pixel picture's scale, two encodes)\n",
-                    floorPerPhoto * 1000, pictureSide);
+        std::printf("Floor: %.1f ms a photo on one core (one decode at the %d-pixel picture's scale, two encodes), load average %s\n",
+                    floorPerPhoto * 1000, pictureSide, LoadAverage().c_str());
         for (int count : options.sizes) {
             const std::vector<std::string> album(photos.begin(), photos.begin() + count);
             CQuiveraImpl quivera;
@@ -411,18 +418,21 @@ int main(int argc, char** argv) {
             qvbench::ResetPeakMemory();
             const double cpuBefore = CpuSeconds();
             const auto start = std::chrono::steady_clock::now();
+            const std::string load = LoadAverage();
             const int generated = quivera.Generate();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double cpu = CpuSeconds() - cpuBefore;
             const long peak = qvbench::StatusMegabytes("VmHWM:");
             const double floor = floorPerPhoto * count / workers;
+            const std::string vipsLoad = LoadAverage();
             const double vips = VipsSeconds(album, folder + "/vips", workers, pictureSide, thumbnailSide);
 
-            std::printf("Album of %d photos from %s on %d workers: %s in %.2f s (%.1f photos per second)\n", count,
-                        templateFolder.c_str(), workers, generated == QV_OK ? "generated" : "FAILED", seconds, count / seconds);
+            std::printf("Album of %d photos from %s on %d workers: %s in %.2f s (%.1f photos per second), load average %s\n",
+                        count, templateFolder.c_str(), workers, generated == QV_OK ? "generated" : "FAILED", seconds,
+                        count / seconds, load.c_str());
             std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU a photo\n", floor, seconds, seconds / floor,
                         cpu / count * 1000);
-            if (vips > 0) std::printf("  libvips per photo in parallel: %.2f s, ours %.1fx faster\n", vips, vips / seconds);
+            if (vips > 0) std::printf("  libvips per photo in parallel: %.2f s, ours %.1fx faster (load average %s)\n", vips, vips / seconds, vipsLoad.c_str());
             else std::printf("  libvips per photo in parallel: vipsthumbnail failed\n");
             std::printf("  peak memory %ld MB (%ld MB held before the run)\n", peak, before);
             if (fixtureTheme) {

@@ -1,6 +1,7 @@
-// The retoucher's speed on a 24-megapixel photograph, one thread each: every transform beside
-// ImageMagick's convert and vips doing the same in the same run, opening a JPEG to its first
-// view, and repainting the preview at several zooms.
+// The retoucher's speed on a 24-megapixel photograph, one thread each: every transform and every
+// colour, levels and sharpening operation beside ImageMagick's convert and vips doing the same in
+// the same run, opening a JPEG to its first view, repainting the preview at several zooms, and
+// the colour dialog's preview following a slider.
 //
 // The peers read their own uncompressed formats from memory (ImageMagick's MPC, vips's .v); each
 // figure is the command's time less the time of the same command only reading (ImageMagick) or
@@ -11,18 +12,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QSlider>
+
 #include "bench_support.h"
+#include "enhance.h"
+#include "enhance_dlg.h"
 #include "folders.h"
 #include "image_file.h"
 #include "paths.h"
 #include "preview_ctrl.h"
 #include "process.h"
+#include "sharpen.h"
 #include "transform.h"
 
 namespace {
@@ -141,6 +148,70 @@ int main(int argc, char** argv) {
         vipsArguments.insert(vipsArguments.end(), t.vips.begin() + 1, t.vips.end());
         PrintPeer(own, haveVips ? Command(kVips, vipsArguments) : -1, vipsCopy);
         std::printf("\n");
+    }
+
+    // Colour, levels and sharpening: each writes a picture of the same size.
+    const std::string mask = qv::JoinPath(folder, "laplacian.mat");
+    std::ofstream(mask) << "3 3 1 0\n0 -1 0\n-1 5 -1\n0 -1 0\n";
+    struct Tone {
+        const char* name;
+        std::function<void(lumivo::Dib&)> own;
+        std::vector<std::string> convert;
+        std::vector<std::string> vips;
+    };
+    lumivo::ImageEnhFuncs funcs;
+    const auto toneOf = [&](int brightness, int contrast, int gamma) {
+        funcs.SetParameters(brightness, contrast, gamma);
+        return funcs.Table();
+    };
+    const lumivo::ToneTable brightnessContrast = toneOf(20, 30, 0), gamma = toneOf(0, 0, 40);
+    const lumivo::ChannelTables balance = {toneOf(-10, 0, 0), toneOf(0, 0, 0), toneOf(15, 0, 10)};
+    const std::vector<Tone> tones = {
+        {"brightness/contrast", [&](lumivo::Dib& out) { lumivo::ApplyToneTable(brightnessContrast, lumivo::kAllChannels, out, picture); },
+         {"-brightness-contrast", "20x30"}, {"linear", "1.24", "5", "--uchar"}},
+        {"gamma", [&](lumivo::Dib& out) { lumivo::ApplyToneTable(gamma, lumivo::kAllChannels, out, picture); }, {"-gamma", "1.3"},
+         {"gamma", "--exponent", "1.3"}},
+        {"colour balance", [&](lumivo::Dib& out) { lumivo::ApplyChannelTables(balance, picture, out); },
+         {"-channel", "R", "-evaluate", "add", "6%", "-channel", "B", "-evaluate", "subtract", "4%", "+channel"},
+         {"linear", "1 1 1", "15 0 -10", "--uchar"}},
+        {"auto levels", [&](lumivo::Dib& out) {
+             std::memcpy(out.bits(), picture.bits(), picture.ImageSize());
+             for (int channel = 0; channel < 3; ++channel) lumivo::AutoLevels(out, channel);
+         },
+         {"-channel", "RGB", "-auto-level"}, {"hist_norm"}},
+        {"sharpen (full amount)", [&](lumivo::Dib& out) {
+             const lumivo::Dib sharp = lumivo::SharpenedCopy(picture);
+             lumivo::BlendSharpened(picture, sharp, 100, out);
+         },
+         {"-unsharp", "0x1"}, {"conv", mask, "--precision", "integer"}},
+    };
+    std::printf("\n%-24s %10s  %-20s  %-20s\n", "colour and levels", "Lumivo", "convert", "vips");
+    lumivo::Dib toned = picture.Clone();
+    for (const Tone& t : tones) {
+        const double own = Best([&] { t.own(toned); });
+        std::printf("%-24s %7.0f ms", t.name, own);
+        PrintPeer(own, haveConvert ? Command(kConvert, Concat(Concat(imLimits, {mpc}), Concat(t.convert, {"null:"}))) : -1, convertCopy);
+        std::vector<std::string> vipsArguments = {t.vips.front(), v, vOut};
+        vipsArguments.insert(vipsArguments.end(), t.vips.begin() + 1, t.vips.end());
+        PrintPeer(own, haveVips ? Command(kVips, vipsArguments) : -1, vipsCopy);
+        std::printf("\n");
+    }
+
+    // The colour dialog on the whole photo: each slider step re-renders its preview.
+    {
+        lumivo::EnhanceDlg dialog(picture);
+        dialog.show();
+        QApplication::processEvents();
+        QSlider* slider = dialog.Slider(lumivo::EnhanceSession::kBrightness);
+        int value = 0;
+        const double change = Best(
+            [&] {
+                value = value == 40 ? -40 : value + 8;
+                slider->setValue(value);
+                dialog.Preview()->DrawingWindow()->repaint();
+            },
+            20);
+        std::printf("\ncolour dialog preview, one slider step: %.2f ms\n", change);
     }
 
     // The preview of a 1100 x 700 window: a repaint draws the cache of what is on view; a drag

@@ -1,8 +1,12 @@
 // The picture work of album generation: a resized copy about 1600 pixels wide and a thumbnail
-// about 160 pixels, at JPEG quality 85, from camera-size JPEGs made here. Measured for the
-// graphic processor as album generation uses it (the photo read once, both jobs run on it, one
-// decode at the scale the copy needs), for a plain full-decode-then-scale path with Qt as the
-// baseline, and for the floor: libjpeg-turbo alone decoding the photo once at that scale.
+// about 160 pixels, at JPEG quality 85, from camera-size JPEGs made here (12 and 24 MP) and, with
+// --photos=DIR, from the first ten JPEGs of a folder (such as ../shared/bench/make-photos.sh
+// makes, every tenth turned by its orientation tag). Measured for the graphic processor as album
+// generation uses it (the photo read once, both jobs run on it, one decode at the scale the copy
+// needs), for a plain full-decode-then-scale path with Qt as the baseline, and for the floor:
+// libjpeg-turbo alone decoding the photo once at that scale.
+//
+//   picture_bench [--photos=DIR] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -10,7 +14,12 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,18 +37,53 @@ constexpr int kThumbnailSide = 160;
 constexpr int kInterpolation = 7;  // bicubic: what a theme that cares about quality asks for
 
 struct Photo {
-    const char* name;
-    int width, height;
+    int width = 0, height = 0;
     std::vector<uint8_t> jpeg;
 };
 
-std::vector<Photo>& Photos() {
-    static std::vector<Photo> photos = [] {
-        std::vector<Photo> made{{"12MP", 4000, 3000, {}}, {"24MP", 6000, 4000, {}}};
-        for (Photo& photo : made) photo.jpeg = qvbench::MakeCameraJpeg(photo.width, photo.height, 12345);
-        return made;
-    }();
-    return photos;
+// Photos measured together: each benchmark iteration goes through all of them.
+struct PhotoSet {
+    std::string name;
+    std::vector<Photo> photos;
+
+    double Megabytes() const {
+        size_t bytes = 0;
+        for (const Photo& photo : photos) bytes += photo.jpeg.size();
+        return static_cast<double>(bytes) / photos.size() / 1048576.0;
+    }
+};
+
+std::vector<PhotoSet>& Sets() {
+    static std::vector<PhotoSet> sets;
+    return sets;
+}
+
+void AddMadeSet(const char* name, int width, int height) {
+    Sets().push_back({name, {{width, height, qvbench::MakeCameraJpeg(width, height, 12345)}}});
+}
+
+// The first ten JPEGs of the folder in name order; false when there is none.
+bool AddFolderSet(const std::string& folder) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    paths.resize(std::min<size_t>(paths.size(), 10));
+    PhotoSet set{"photos-" + std::filesystem::path(folder).filename().string(), {}};
+    tjhandle handle = tjInitDecompress();
+    for (const std::string& path : paths) {
+        std::ifstream file(path, std::ios::binary);
+        Photo photo;
+        photo.jpeg.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        int subsampling = 0, colourspace = 0;
+        if (tjDecompressHeader3(handle, photo.jpeg.data(), photo.jpeg.size(), &photo.width, &photo.height, &subsampling,
+                                &colourspace) == 0)
+            set.photos.push_back(std::move(photo));
+    }
+    tjDestroy(handle);
+    if (set.photos.empty()) return false;
+    Sets().push_back(std::move(set));
+    return true;
 }
 
 OpInfo FitWithin(CGProcessor& processor, int side) {
@@ -80,14 +124,14 @@ size_t ProcessorJobs(CGProcessor& processor, const Photo& photo) {
     return bytes;
 }
 
-void BM_Processor(benchmark::State& state, int photoIndex) {
-    const Photo& photo = Photos()[photoIndex];
+void BM_Processor(benchmark::State& state, const PhotoSet& set) {
     CGProcessor processor;
     processor.SetJpegQuality(kQuality);
     processor.SetInterpolationMode(kInterpolation);
     qvbench::ResetPeakMemory();
-    for (auto _ : state) benchmark::DoNotOptimize(ProcessorJobs(processor, photo));
-    state.SetItemsProcessed(state.iterations());
+    for (auto _ : state)
+        for (const Photo& photo : set.photos) benchmark::DoNotOptimize(ProcessorJobs(processor, photo));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
     state.counters["peak_MB"] = static_cast<double>(qvbench::StatusMegabytes("VmHWM:"));
 }
 
@@ -103,13 +147,13 @@ size_t QtJob(const Photo& photo, int side) {
     return static_cast<size_t>(bytes.size());
 }
 
-void BM_QtBaseline(benchmark::State& state, int photoIndex) {
-    const Photo& photo = Photos()[photoIndex];
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(QtJob(photo, kCopySide));
-        benchmark::DoNotOptimize(QtJob(photo, kThumbnailSide));
-    }
-    state.SetItemsProcessed(state.iterations());
+void BM_QtBaseline(benchmark::State& state, const PhotoSet& set) {
+    for (auto _ : state)
+        for (const Photo& photo : set.photos) {
+            benchmark::DoNotOptimize(QtJob(photo, kCopySide));
+            benchmark::DoNotOptimize(QtJob(photo, kThumbnailSide));
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
 }
 
 // The library's rule: the smallest DCT scale that still covers the fitted size.
@@ -125,26 +169,34 @@ void DecodeAtScale(tjhandle handle, const Photo& photo, int denominator, std::ve
     if (tjDecompress2(handle, photo.jpeg.data(), photo.jpeg.size(), pixels.data(), w, w * 4, h, TJPF_RGBA, 0) != 0) std::abort();
 }
 
-void BM_DecodeFloor(benchmark::State& state, int photoIndex) {
-    const Photo& photo = Photos()[photoIndex];
+void BM_DecodeFloor(benchmark::State& state, const PhotoSet& set) {
     tjhandle handle = tjInitDecompress();
     std::vector<uint8_t> pixels;
-    for (auto _ : state) {
-        DecodeAtScale(handle, photo, ScaleFor(photo, kCopySide), pixels);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    for (auto _ : state)
+        for (const Photo& photo : set.photos) {
+            DecodeAtScale(handle, photo, ScaleFor(photo, kCopySide), pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
     tjDestroy(handle);
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
 }
 
-// Keeps each run's time per picture (both jobs) and the peak memory after the processor's runs.
+// The photos of the set a benchmark named "<kind>/<set>" goes through.
+double PhotosOf(const std::string& benchmark) {
+    const std::string set = benchmark.substr(benchmark.find('/') + 1);
+    for (const PhotoSet& candidate : Sets())
+        if (candidate.name == set) return static_cast<double>(candidate.photos.size());
+    return 1;
+}
+
+// Keeps each run's time per photo of its set (both jobs) and the peak memory after the processor's runs.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             std::string name = run.benchmark_name();
             name = name.substr(0, name.find("/real_time"));
-            secondsPerPicture[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            secondsPerPicture[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / PhotosOf(name);
             if (name.rfind("Processor", 0) == 0) jobPeakMegabytes[name] = run.counters.at("peak_MB");
         }
         ConsoleReporter::ReportRuns(runs);
@@ -157,38 +209,43 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Photos();
-    const long beforeJobs = qvbench::StatusMegabytes("VmRSS:");
-    for (int i = 0; i < 2; ++i) {
-        const std::string name = Photos()[i].name;
-        benchmark::RegisterBenchmark(("Processor/" + name).c_str(), BM_Processor, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+    AddMadeSet("12MP", 4000, 3000);
+    AddMadeSet("24MP", 6000, 4000);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--photos=", 9) == 0 && AddFolderSet(argv[i] + 9)) continue;
+        std::fprintf(stderr, "usage: picture_bench [--photos=DIR] [benchmark options]\n");
+        return 2;
     }
-    for (int i = 0; i < 2; ++i) {
-        const std::string name = Photos()[i].name;
-        benchmark::RegisterBenchmark(("QtBaseline/" + name).c_str(), BM_QtBaseline, i)->Unit(benchmark::kMillisecond)->UseRealTime();
-        benchmark::RegisterBenchmark(("DecodeFloor/" + name).c_str(), BM_DecodeFloor, i)->Unit(benchmark::kMillisecond)->UseRealTime();
+    const long beforeJobs = qvbench::StatusMegabytes("VmRSS:");
+    for (const PhotoSet& set : Sets())
+        benchmark::RegisterBenchmark(("Processor/" + set.name).c_str(), BM_Processor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const PhotoSet& set : Sets()) {
+        benchmark::RegisterBenchmark(("QtBaseline/" + set.name).c_str(), BM_QtBaseline, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("DecodeFloor/" + set.name).c_str(), BM_DecodeFloor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nOne thread, a %d-pixel copy and a %d-pixel thumbnail per picture, JPEG quality %d:\n", kCopySide,
+    std::printf("\nOne thread, a %d-pixel copy and a %d-pixel thumbnail per photo, JPEG quality %d (times per photo):\n", kCopySide,
                 kThumbnailSide, kQuality);
-    for (const Photo& photo : Photos()) {
-        const std::string name = photo.name;
-        const double processor = reporter.secondsPerPicture["Processor/" + name];
-        const double qt = reporter.secondsPerPicture["QtBaseline/" + name];
-        const double floor = reporter.secondsPerPicture["DecodeFloor/" + name];
+    for (const PhotoSet& set : Sets()) {
+        const double processor = reporter.secondsPerPicture["Processor/" + set.name];
+        const double qt = reporter.secondsPerPicture["QtBaseline/" + set.name];
+        const double floor = reporter.secondsPerPicture["DecodeFloor/" + set.name];
         if (processor <= 0 || qt <= 0 || floor <= 0) continue;
-        std::printf("%s (%.1f MB JPEG, decoded at 1/%d): processor %.2f pictures/s, Qt baseline %.2f pictures/s "
+        const Photo& first = set.photos.front();
+        std::printf("%s (%zu photo%s of %dx%d, %.1f MB JPEG, decoded at 1/%d): processor %.2f photos/s, Qt baseline %.2f photos/s "
                     "(%.2fx), floor %.1f ms, processor %.1f ms (%.2fx the floor)\n",
-                    photo.name, photo.jpeg.size() / 1048576.0, ScaleFor(photo, kCopySide), 1 / processor, 1 / qt,
-                    qt / processor, floor * 1000, processor * 1000, processor / floor);
+                    set.name.c_str(), set.photos.size(), set.photos.size() == 1 ? "" : "s", first.width, first.height, set.Megabytes(),
+                    ScaleFor(first, kCopySide), 1 / processor, 1 / qt, qt / processor, floor * 1000, processor * 1000, processor / floor);
     }
-    for (const Photo& photo : Photos())
+    for (const PhotoSet& set : Sets()) {
+        const Photo& first = set.photos.front();
         std::printf("%s: peak memory during the processor's jobs %.0f MB, %ld MB of it held before any job (program and "
-                    "test pictures); one full-size RGBA copy is %.0f MB\n", photo.name,
-                    reporter.jobPeakMegabytes["Processor/" + std::string(photo.name)], beforeJobs,
-                    photo.width * static_cast<double>(photo.height) * 4 / 1048576.0);
+                    "test pictures); one full-size RGBA copy is %.0f MB\n", set.name.c_str(),
+                    reporter.jobPeakMegabytes["Processor/" + set.name], beforeJobs,
+                    first.width * static_cast<double>(first.height) * 4 / 1048576.0);
+    }
     return 0;
 }

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
-  libsqlite3-dev
+  libsqlite3-dev zlib1g-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev
   libexiv2-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35 fonts-dejavu-core fonts-lato fonts-font-awesome

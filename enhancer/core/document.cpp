@@ -99,11 +99,21 @@ void LumivoDocument::CommitImage(Dib picture) {
 }
 
 bool LumivoDocument::RotateImage(double angleDegrees, bool flipHorizontally, bool flipVertically, const ProgressCallback& progress) {
+    return Transform(RotationMatrix(angleDegrees, flipHorizontally, flipVertically), progress);
+}
+
+bool LumivoDocument::ResizeImage(int width, int height, const ProgressCallback& progress) {
+    if (!HasPicture() || width <= 0 || height <= 0) return false;
+    return Transform(Matrix2x2{static_cast<double>(width) / current_.picture.width(), 0, 0,
+                               static_cast<double>(height) / current_.picture.height()},
+                     progress);
+}
+
+bool LumivoDocument::Transform(const Matrix2x2& matrix, const ProgressCallback& progress) {
     if (!HasPicture()) return false;
-    Dib turned;
-    if (!TransformDib(current_.picture, RotationMatrix(angleDegrees, flipHorizontally, flipVertically), &turned, progress))
-        return false;
-    CommitImage(std::move(turned));
+    Dib result;
+    if (!TransformDib(current_.picture, matrix, &result, progress)) return false;
+    CommitImage(std::move(result));
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // Turns and flips the picture (a turn of 90 degrees is clockwise); false when there is no
     // picture or the work failed or was cancelled, which leaves the picture as it was.
     bool RotateImage(double angleDegrees, bool flipHorizontally, bool flipVertically, const ProgressCallback& progress = {});
+    // Resamples the picture to a new size; false, leaving it as it was, when there is no picture,
+    // the size cannot be made or the work was cancelled.
+    bool ResizeImage(int width, int height, const ProgressCallback& progress = {});
     // Swaps the current picture and the undo step.
     void UndoRedo();
 
@@ -87,6 +90,7 @@ private:
     };
 
     void Changed(UpdateHint hint);
+    bool Transform(const Matrix2x2& matrix, const ProgressCallback& progress);
 
     Version current_;
     Version previous_;

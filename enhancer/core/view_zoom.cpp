@@ -5,8 +5,8 @@
 
 namespace lumivo {
 
-InitialFit FitToScreen(int screenHeight, int pictureWidth, int pictureHeight) {
-    InitialFit fit;
+ScreenFit FitToScreen(int screenHeight, int pictureWidth, int pictureHeight) {
+    ScreenFit fit;
     const int a = static_cast<int>(screenHeight * 0.6);
     const int b = std::max(pictureWidth, pictureHeight);
     if (a < b) {

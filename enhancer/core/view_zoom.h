@@ -7,7 +7,7 @@ namespace lumivo {
 constexpr double kViewZoomStep = 0.25;
 constexpr double kViewMaxZoom = 10;
 
-struct InitialFit {
+struct ScreenFit {
     double zoom = 1;
     double minimumZoom = 0.2;
     int clientWidth = 300;  // the window's wanted client size
@@ -16,7 +16,7 @@ struct InitialFit {
 
 // 60 % of the screen height against the picture's larger side: a larger picture is zoomed to
 // that size, a smaller one shown at 1:1 in a square client. Sides below 301 become 300.
-InitialFit FitToScreen(int screenHeight, int pictureWidth, int pictureHeight);
+ScreenFit FitToScreen(int screenHeight, int pictureWidth, int pictureHeight);
 
 // Doubling below two steps, then by whole steps (at most 10).
 double ZoomInStep(double zoom, double step = kViewZoomStep);

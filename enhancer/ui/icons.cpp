@@ -109,6 +109,92 @@ void Draw(QPainter& p, Tool tool) {
         p.drawLine(QPointF(32, 28), QPointF(32, 44));
         p.drawPoint(QPointF(32, 20));
         break;
+    case Tool::ActualPixels:
+        p.drawRect(QRectF(10, 14, 44, 36));
+        p.drawLine(QPointF(24, 24), QPointF(24, 40));
+        p.drawLine(QPointF(40, 24), QPointF(40, 40));
+        p.drawPoint(QPointF(32, 28));
+        p.drawPoint(QPointF(32, 37));
+        break;
+    case Tool::Colours: {
+        // Three overlapping circles: red, green and blue light.
+        const QColor colours[] = {QColor(255, 96, 96), QColor(96, 220, 120), QColor(96, 150, 255)};
+        const QPointF centres[] = {QPointF(24, 24), QPointF(40, 24), QPointF(32, 38)};
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(QPen(p.pen().color() == kDisabled ? kDisabled : colours[i], 4));
+            p.drawEllipse(centres[i], 13, 13);
+        }
+        break;
+    }
+    case Tool::Sharpen: {
+        QPainterPath triangle;
+        triangle.moveTo(32, 8);
+        triangle.lineTo(54, 52);
+        triangle.lineTo(10, 52);
+        triangle.closeSubpath();
+        p.drawPath(triangle);
+        p.drawLine(QPointF(32, 8), QPointF(32, 52));
+        break;
+    }
+    case Tool::RedEye: {
+        QPainterPath eye;
+        eye.moveTo(6, 32);
+        eye.quadTo(32, 6, 58, 32);
+        eye.quadTo(32, 58, 6, 32);
+        p.drawPath(eye);
+        p.setBrush(p.pen().color() == kDisabled ? kDisabled : QColor(235, 70, 70));
+        p.drawEllipse(QPointF(32, 32), 8, 8);
+        p.setBrush(Qt::NoBrush);
+        break;
+    }
+    case Tool::Resize:
+        p.drawRect(QRectF(8, 24, 26, 30));
+        p.drawLine(QPointF(30, 28), QPointF(54, 8));
+        p.drawLine(QPointF(54, 8), QPointF(40, 8));
+        p.drawLine(QPointF(54, 8), QPointF(54, 22));
+        break;
+    case Tool::Crop:
+        p.drawLine(QPointF(18, 6), QPointF(18, 46));
+        p.drawLine(QPointF(18, 46), QPointF(58, 46));
+        p.drawLine(QPointF(6, 18), QPointF(46, 18));
+        p.drawLine(QPointF(46, 18), QPointF(46, 58));
+        break;
+    case Tool::Print:
+        p.drawRect(QRectF(18, 8, 28, 14));
+        p.drawRoundedRect(QRectF(8, 22, 48, 22), 4, 4);
+        p.drawRect(QRectF(18, 36, 28, 20));
+        break;
+    case Tool::Hand: {
+        QPainterPath hand;
+        hand.moveTo(20, 56);
+        hand.lineTo(12, 36);
+        hand.lineTo(20, 32);
+        hand.lineTo(22, 14);
+        hand.lineTo(28, 14);
+        hand.lineTo(30, 10);
+        hand.lineTo(36, 10);
+        hand.lineTo(38, 14);
+        hand.lineTo(44, 16);
+        hand.lineTo(50, 22);
+        hand.lineTo(50, 44);
+        hand.lineTo(42, 56);
+        hand.closeSubpath();
+        p.drawPath(hand);
+        break;
+    }
+    case Tool::Brush:
+        p.drawLine(QPointF(54, 8), QPointF(28, 36));
+        p.drawEllipse(QRectF(12, 36, 18, 18));
+        break;
+    case Tool::Picker:
+        p.drawLine(QPointF(10, 54), QPointF(38, 26));
+        p.drawLine(QPointF(30, 20), QPointF(44, 34));
+        p.drawEllipse(QRectF(38, 10, 16, 16));
+        break;
+    case Tool::Palette:
+        p.drawEllipse(QRectF(8, 10, 48, 44));
+        for (const QPointF& dot : {QPointF(22, 24), QPointF(34, 20), QPointF(44, 28), QPointF(22, 38)}) p.drawPoint(dot);
+        break;
     }
 }
 

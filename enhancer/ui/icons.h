@@ -5,7 +5,10 @@
 
 namespace lumivo {
 
-enum class Tool { Open, Save, Undo, Redo, ZoomIn, ZoomOut, ZoomFit, Rotate, RotateLeft, FlipHorizontal, Previous, Next, Info };
+enum class Tool {
+    Open, Save, Undo, Redo, ZoomIn, ZoomOut, ZoomFit, ActualPixels, Rotate, RotateLeft, FlipHorizontal, Previous, Next, Info,
+    Colours, Sharpen, RedEye, Resize, Crop, Print, Hand, Brush, Picker, Palette
+};
 
 QIcon ToolIcon(Tool tool);
 // The program's own icon: a lens over a photograph.

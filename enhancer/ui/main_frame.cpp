@@ -6,15 +6,27 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "about_dlg.h"
+#include "enhance_dlg.h"
 #include "icons.h"
+#include "lumivo_view.h"
 #include "paths.h"
-#include "preview_ctrl.h"
+#include "print_picture.h"
+#include "printing.h"
+#include "process.h"
 #include "qt_prompt.h"
 #include "recent_files.h"
+#include "red_eye_dlg.h"
+#include "resize_dlg.h"
+#include "rotate_dlg.h"
+#include "sharpen_dlg.h"
+#include "sharpen_operation.h"
 #include "status_bar_with_progress.h"
 #include "user_prompt.h"
 
@@ -23,6 +35,7 @@ namespace lumivo {
 namespace {
 
 constexpr char kBusy[] = "Please wait until previous operation finishes or press Esc to cancel it";
+constexpr char kCropping[] = "Please finish image cropping or press Esc to cancel it";
 constexpr char kOpenFilter[] =
     "Pictures|*.jpg;*.jpeg;*.jpe;*.png;*.gif;*.bmp;*.dib;*.tif;*.tiff;*.psd;*.ico;*.wmf;*.emf|All files|*||";
 
@@ -31,9 +44,16 @@ QString MenuText(const std::string& text) { return QString::fromStdString(text.s
 }  // namespace
 
 MainFrame::MainFrame(LumivoDocument& document)
-    : document_(document), preview_(new PreviewCtrl(this)), status_(new StatusBarWithProgress(this)) {
+    : document_(document), view_(new LumivoView(document, this)), status_(new StatusBarWithProgress(this)) {
     setWindowIcon(ProgramIcon());
-    setCentralWidget(preview_);
+    setCentralWidget(view_);
+    view_->onZoomChanged = [this] { StateChanged(); };
+    view_->onEscape = [this] { cancel_ = true; };
+    runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
     setStatusBar(status_);
     status_->SetPane(3, 160);
     chooseFilesToOpen = [this] {
@@ -82,17 +102,37 @@ void MainFrame::BuildMenus() {
         if (!IsBusy()) document_.UndoRedo();
     })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
 
+    pictureActions_.push_back(add(file, "print", QStringLiteral("&Print..."), QKeySequence::Print, [this] { Print(); }));
+    pictureActions_.push_back(add(file, "printDirect", QStringLiteral("Print &without dialog"), QKeySequence(), [this] { PrintDirect(); }));
+    pictureActions_.push_back(add(file, "printPreview", QStringLiteral("Print Pre&view"), QKeySequence(), [this] { PrintPreview(); }));
+    file->insertActions(Action(QStringLiteral("exit")),
+                        {Action(QStringLiteral("print")), Action(QStringLiteral("printDirect")), Action(QStringLiteral("printPreview"))});
+    file->insertSeparator(Action(QStringLiteral("exit")));
+
+    edit->addSeparator();
+    pictureActions_.push_back(add(edit, "enhance", QStringLiteral("&Enhance colors..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { EnhanceColours(); }));
+    pictureActions_.push_back(add(edit, "sharpen", QStringLiteral("S&harpen..."), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { Sharpen(); }));
+    pictureActions_.push_back(add(edit, "redEye", QStringLiteral("Remove &red eyes..."), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { RedEyes(); }));
+    pictureActions_.push_back(add(edit, "resize", QStringLiteral("Res&ize..."), QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Resize(); }));
+    edit->addSeparator();
+    pictureActions_.push_back(add(edit, "freeCrop", QStringLiteral("Free &crop"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { Crop(0); }));
+    pictureActions_.push_back(add(edit, "keepProportions", QStringLiteral("Crop keeping &proportions"), QKeySequence(), [this] { Crop(-1); }));
+    pictureActions_.push_back(add(edit, "crop32", QStringLiteral("Crop 3:&2"), QKeySequence(), [this] { Crop(1.5f); }));
+    pictureActions_.push_back(add(edit, "crop43", QStringLiteral("Proportion 4:&3"), QKeySequence(), [this] { view_->SetCropProportion(0.75f); }));
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    pictureActions_.push_back(add(view, "zoomIn", QStringLiteral("Zoom &in"), QKeySequence::ZoomIn, [this] {
-        if (IsBusy()) return;
-        preview_->ZoomIn();
-        StateChanged();
+    pictureActions_.push_back(add(view, "zoomIn", QStringLiteral("Zoom &in"), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), [this] {
+        if (!IsBusy()) view_->ZoomIn();
     }));
-    pictureActions_.push_back(add(view, "zoomOut", QStringLiteral("Zoom &out"), QKeySequence::ZoomOut, [this] {
-        if (IsBusy()) return;
-        preview_->ZoomOut();
-        StateChanged();
+    Action(QStringLiteral("zoomIn"))->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus), QKeySequence::ZoomIn});
+    pictureActions_.push_back(add(view, "zoomOut", QStringLiteral("Zoom &out"), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), [this] {
+        if (!IsBusy()) view_->ZoomOut();
     }));
+    Action(QStringLiteral("zoomOut"))->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus), QKeySequence::ZoomOut});
+    pictureActions_.push_back(add(view, "actualPixels", QStringLiteral("&Actual pixels"), QKeySequence(Qt::KeypadModifier | Qt::Key_Slash),
+                                  [this] { view_->ActualPixels(); }));
+    pictureActions_.push_back(add(view, "bestFit", QStringLiteral("Zoom &best fit"), QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk),
+                                  [this] { view_->BestFit(); }));
     view->addSeparator();
     add(view, "previous", QStringLiteral("&Previous image"), QKeySequence(Qt::Key_PageUp), [this] { Step(false); });
     add(view, "next", QStringLiteral("&Next image"), QKeySequence(Qt::Key_PageDown), [this] { Step(true); });
@@ -115,6 +155,8 @@ void MainFrame::BuildMenus() {
         action->setIcon(ToolIcon(t.icon));
         pictureActions_.push_back(action);
     }
+    rotateMenu_->addSeparator();
+    pictureActions_.push_back(add(rotateMenu_, "customAngle", QStringLiteral("&Custom angle..."), QKeySequence(), [this] { CustomAngle(); }));
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     add(help, "about", QStringLiteral("&About Lumivo..."), QKeySequence(), [this] { About(); });
 }
@@ -143,8 +185,18 @@ void MainFrame::BuildToolBar() {
     button("save", Tool::Save, QStringLiteral("Save"));
     button("undo", Tool::Undo, QStringLiteral("Undo"));
     toolbar_->addSeparator();
+    button("print", Tool::Print, QStringLiteral("Print"));
+    toolbar_->addSeparator();
     button("zoomIn", Tool::ZoomIn, QStringLiteral("Zoom in"));
     button("zoomOut", Tool::ZoomOut, QStringLiteral("Zoom out"));
+    button("actualPixels", Tool::ActualPixels, QStringLiteral("Actual pixels"));
+    button("bestFit", Tool::ZoomFit, QStringLiteral("Zoom best fit"));
+    toolbar_->addSeparator();
+    button("enhance", Tool::Colours, QStringLiteral("Enhance colors"));
+    button("sharpen", Tool::Sharpen, QStringLiteral("Sharpen"));
+    button("redEye", Tool::RedEye, QStringLiteral("Remove red eyes"));
+    button("resize", Tool::Resize, QStringLiteral("Resize"));
+    button("freeCrop", Tool::Crop, QStringLiteral("Crop"));
     toolbar_->addSeparator();
     auto* rotate = new QToolButton(toolbar_);
     rotateButton_ = rotate;
@@ -182,13 +234,19 @@ void MainFrame::OpenRecent(const std::string& path) {
 
 void MainFrame::Step(bool forward) {
     if (IsBusy()) return;
-    document_.StepBatchImage(forward);
+    if (document_.StepBatchImage(forward)) view_->InitialFit(this);
 }
 
 bool MainFrame::IsBusy() {
-    if (!busy_) return false;
-    UserPrompt().Ask(kBusy, PromptButtons::Ok, PromptIcon::Information);
-    return true;
+    if (busy_) {
+        UserPrompt().Ask(kBusy, PromptButtons::Ok, PromptIcon::Information);
+        return true;
+    }
+    if (view_->CropMode()) {
+        UserPrompt().Ask(kCropping, PromptButtons::Ok, PromptIcon::Information);
+        return true;
+    }
+    return false;
 }
 
 int MainFrame::Progress(int percent) {
@@ -198,17 +256,110 @@ int MainFrame::Progress(int percent) {
     return cancel_ ? -1 : 0;
 }
 
-void MainFrame::Rotate(double angle, bool flipHorizontally, bool flipVertically) {
-    if (IsBusy() || !document_.HasPicture()) return;
+bool MainFrame::RunBusy(const std::function<bool(const ProgressCallback&)>& work) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     status_->SetPosition(0);
     status_->ShowProgress(true);
     busy_ = true;
     cancel_ = false;
-    document_.RotateImage(angle, flipHorizontally, flipVertically, [this](int percent) { return Progress(percent); });
+    const bool done = work([this](int percent) { return Progress(percent); });
     busy_ = false;
     status_->ShowProgress(false);
     QApplication::restoreOverrideCursor();
+    if (closeWhenDone_) {
+        closeWhenDone_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    return done;
+}
+
+void MainFrame::Rotate(double angle, bool flipHorizontally, bool flipVertically) {
+    if (IsBusy() || !document_.HasPicture()) return;
+    RunBusy([&](const ProgressCallback& progress) { return document_.RotateImage(angle, flipHorizontally, flipVertically, progress); });
+}
+
+void MainFrame::CustomAngle() {
+    if (IsBusy() || !document_.HasPicture()) return;
+    RotateDlg dialog(document_.Picture(), this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    Rotate(dialog.Angle(), dialog.FlipHorizontally(), dialog.FlipVertically());
+}
+
+void MainFrame::Resize() {
+    if (IsBusy() || !document_.HasPicture()) return;
+    ResizeDlg dialog(document_.Picture().width(), document_.Picture().height(), this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    const int width = dialog.Settings().NewWidth(), height = dialog.Settings().NewHeight();
+    RunBusy([&](const ProgressCallback& progress) { return document_.ResizeImage(width, height, progress); });
+}
+
+void MainFrame::EnhanceColours() {
+    if (IsBusy() || !document_.HasPicture()) return;
+    EnhanceDlg dialog(document_.Picture(), this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    Dib result = dialog.Result();
+    if (!result.Empty()) document_.CommitImage(std::move(result));
+}
+
+void MainFrame::Sharpen() {
+    if (IsBusy() || !document_.HasPicture()) return;
+    SharpenOperation operation;
+    status_->SetPosition(0);
+    status_->ShowProgress(true);
+    const bool prepared = operation.Prepare(document_.Picture(), [this](int percent) {
+        status_->SetPosition(percent);
+        return 0;
+    });
+    status_->ShowProgress(false);
+    if (!prepared) return;
+    SharpenDlg dialog(document_.Picture(), operation, this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    Dib result = operation.ApplyToWhole(document_.Picture());
+    if (!result.Empty()) document_.CommitImage(std::move(result));
+}
+
+void MainFrame::RedEyes() {
+    if (IsBusy() || !document_.HasPicture()) return;
+    RedEyeDlg dialog(document_.Picture(), this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    document_.CommitImage(dialog.Result());
+}
+
+void MainFrame::Crop(float proportion) {
+    if (!document_.HasPicture()) return;
+    if (!IsBusy()) view_->BeginCrop(0);
+    // In crop mode the proportion changes as well.
+    if (proportion < 0)
+        view_->SetCropProportion(static_cast<float>(document_.Picture().width()) / static_cast<float>(document_.Picture().height()));
+    else
+        view_->SetCropProportion(proportion);
+    view_->setFocus();
+}
+
+void MainFrame::Print() {
+    if (!document_.HasPicture()) return;
+    if (const std::optional<std::string> ombrel = RegisteredOmbrelFolder()) {
+        // Ombrel prints; nothing is said when it cannot be started.
+        const OmbrelLaunch launch = OmbrelCommand(*ombrel, document_.PathName());
+        qv::StartProgram(launch.program, launch.arguments);
+        return;
+    }
+    if (!PrintNoteSwitchedOff()) {
+        NoPrinterDlg note(this);
+        runDialog(note);
+    }
+    if (choosePrinter(printer_)) PrintPicture(printer_, document_.Picture());
+}
+
+void MainFrame::PrintDirect() {
+    if (document_.HasPicture()) PrintPicture(printer_, document_.Picture());
+}
+
+void MainFrame::PrintPreview() {
+    if (!document_.HasPicture()) return;
+    QPrintPreviewDialog preview(&printer_, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintPicture(*printer, document_.Picture()); });
+    runDialog(preview);
 }
 
 void MainFrame::About() {
@@ -217,11 +368,13 @@ void MainFrame::About() {
 }
 
 void MainFrame::DocumentUpdated(UpdateHint hint) {
-    if (hint == UpdateHint::SameSize) {
-        preview_->PictureChanged();
-    } else {
-        preview_->InitPreview(document_.HasPicture() ? &document_.Picture() : nullptr, nullptr, nullptr, true);
+    view_->PictureUpdated(hint);
+    // A picture newly opened is fitted to the screen; the window takes its size the first time.
+    if (hint == UpdateHint::Reset && !document_.CanUndo() && !document_.CanRedo()) {
+        view_->InitialFit(fitted_ ? nullptr : this);
+        fitted_ = true;
     }
+    StateChanged();
 }
 
 void MainFrame::StateChanged() {
@@ -230,7 +383,8 @@ void MainFrame::StateChanged() {
     setWindowTitle(title);
     const bool picture = document_.HasPicture();
     for (QAction* action : pictureActions_) action->setEnabled(picture);
-    if (QAction* zoomOut = Action(QStringLiteral("zoomOut"))) zoomOut->setEnabled(picture && preview_->CanZoomOut());
+    if (QAction* zoomIn = Action(QStringLiteral("zoomIn"))) zoomIn->setEnabled(view_->CanZoomIn());
+    if (QAction* zoomOut = Action(QStringLiteral("zoomOut"))) zoomOut->setEnabled(view_->CanZoomOut());
     if (rotateButton_) rotateButton_->setEnabled(picture);
     QAction* undo = Action(QStringLiteral("undo"));
     undo->setText(MenuText(document_.UndoMenuText()));
@@ -247,15 +401,16 @@ void MainFrame::RefreshStatus() {
     status_->SetPaneText(0, picture ? QString::fromStdString(qv::FileName(document_.PathName())) : QString());
     status_->SetPaneText(1, picture ? QStringLiteral("%1x%2x24").arg(document_.Picture().width()).arg(document_.Picture().height())
                                     : QString());
-    status_->SetPaneText(2, picture ? QStringLiteral("Scale %1%").arg(static_cast<int>(preview_->Zoom() * 100)) : QString());
+    status_->SetPaneText(2, picture ? QStringLiteral("Scale %1%").arg(static_cast<int>(view_->Zoom() * 100)) : QString());
     const bool batch = batchMode_ && !document_.BatchList().empty();
     status_->SetPaneText(3, batch ? QStringLiteral("Image %1 of %2").arg(document_.BatchIndex() + 1).arg(document_.BatchList().size())
                                   : QString());
 }
 
 void MainFrame::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && busy_) {
+    if (event->key() == Qt::Key_Escape) {
         cancel_ = true;
+        view_->CancelCrop();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -263,7 +418,13 @@ void MainFrame::keyPressEvent(QKeyEvent* event) {
 
 void MainFrame::closeEvent(QCloseEvent* event) {
     cancel_ = true;
-    if (busy_ || !document_.SaveModified()) {
+    if (busy_) {
+        // The operation stops at its next progress call; the window closes after it.
+        closeWhenDone_ = true;
+        event->ignore();
+        return;
+    }
+    if (!document_.SaveModified()) {
         event->ignore();
         return;
     }

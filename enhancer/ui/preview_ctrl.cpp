@@ -11,7 +11,6 @@
 #include "dlg_toolbar.h"
 #include "icons.h"
 #include "stretch.h"
-#include "transform.h"
 
 namespace lumivo {
 
@@ -37,12 +36,13 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() != Qt::LeftButton) return;
+        if (owner_->CanvasMouse(event) || event->button() != Qt::LeftButton) return;
         owner_->dragging_ = true;
         owner_->dragPoint_ = event->position().toPoint();
         setCursor(Qt::ClosedHandCursor);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
+        if (owner_->CanvasMouse(event)) return;
         const QPoint point = event->position().toPoint();
         if (owner_->dragging_) {
             owner_->ScrollBy(QPointF(owner_->dragPoint_ - point));
@@ -52,6 +52,7 @@ protected:
         setCursor(owner_->CanZoomOut() ? Qt::OpenHandCursor : Qt::ArrowCursor);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
+        if (owner_->CanvasMouse(event)) return;
         if (!owner_->dragging_ || event->button() != Qt::LeftButton) return;
         owner_->ScrollBy(QPointF(owner_->dragPoint_ - event->position().toPoint()));
         owner_->dragging_ = false;
@@ -79,8 +80,7 @@ void PreviewCtrl::InitPreview(const Dib* pixels, Dib* output, COperation* operat
     operation_ = operation;
     output_ = output;
     pixels_ = pixels;
-    halved_.clear();
-    firstView_ = true;
+    scaled_.SetPicture(pixels);
     offset_ = QPointF();
     dragging_ = false;
     Layout();
@@ -176,35 +176,11 @@ void PreviewCtrl::Render() {
         StretchToScreen(*output_, visible_, screen, screenStride, cache_.width(), cache_.height());
         return;
     }
-    double scale = 1;
-    const Dib& source = SourceFor(zoom_, &scale);
-    const int left = static_cast<int>(visible_.x * scale), top = static_cast<int>(visible_.y * scale);
-    const Region region{left, top, std::max(static_cast<int>(std::ceil((visible_.x + visible_.width) * scale)) - left, 1),
-                        std::max(static_cast<int>(std::ceil((visible_.y + visible_.height) * scale)) - top, 1)};
-    StretchToScreen(source, region, screen, screenStride, cache_.width(), cache_.height());
-}
-
-const Dib& PreviewCtrl::SourceFor(double zoom, double* scale) {
-    *scale = 1;
-    const bool first = firstView_;
-    firstView_ = false;
-    const Dib* source = pixels_;
-    // Each halving is still a reduction of at least two for this zoom.
-    for (size_t level = 0; zoom * 2 <= *scale; ++level) {
-        if (level == halved_.size()) {
-            Dib half;
-            if (first || !TransformDib(*source, Matrix2x2{0.5, 0, 0, 0.5}, &half)) break;
-            halved_.push_back(std::move(half));
-        }
-        source = &halved_[level];
-        *scale = static_cast<double>(source->width()) / pixels_->width();
-    }
-    return *source;
+    scaled_.Render(visible_, zoom_, cache_);
 }
 
 void PreviewCtrl::PictureChanged() {
-    halved_.clear();
-    firstView_ = true;
+    scaled_.Changed();
     Repaint(true);
 }
 

@@ -8,13 +8,13 @@
 #include <QImage>
 #include <QWidget>
 
-#include <vector>
-
 #include "dib.h"
 #include "operation.h"
+#include "scaled_picture.h"
 
 class QAction;
 class QLabel;
+class QMouseEvent;
 
 namespace lumivo {
 
@@ -56,9 +56,12 @@ public:
     QRect DrawingArea() const { return area_; }
     const QImage& DisplayCache() const { return cache_; }
     QWidget* DrawingWindow() const;
+    DlgToolBar* ToolBar() const { return toolbar_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A mouse event of the drawing window, before the preview's own dragging; true when taken.
+    virtual bool CanvasMouse(QMouseEvent* /*event*/) { return false; }
 
 private:
     friend class PreviewCanvas;
@@ -66,10 +69,6 @@ private:
     void Layout();
     void ApplyZoom(double ratio);
     void Render();
-    // The picture or a halved copy of it (made when first needed, except for the first view, which
-    // is scaled from the picture at once) from which a zoom is scaled; *scale is its size against
-    // the picture's.
-    const Dib& SourceFor(double zoom, double* scale);
     void UpdateButtons();
 
     const Dib* pixels_ = nullptr;
@@ -89,8 +88,7 @@ private:
     double zoom_ = 1;
     QPointF offset_;
     Region visible_;
-    std::vector<Dib> halved_;  // the picture halved once, twice, ...
-    bool firstView_ = true;
+    ScaledPicture scaled_;
 };
 
 }  // namespace lumivo

@@ -251,9 +251,10 @@ std::pair<int, int> KernelSpan(const Kernel& kernel) {
 }
 
 // src through the two kernels into width x height; a kernel that copies its side is marked so.
+// The kernels' unity gain keeps an opaque picture opaque, so it stays known as one.
 QImage ResampleStraight(const QImage& src, const Kernel& columns, const Kernel& rows, bool copyColumns, bool copyRows,
                         int width, int height) {
-    QImage dst = NewBitmap(width, height);
+    QImage dst = NewBitmap(width, height, IsOpaqueFormat(src) ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
     if (dst.isNull()) return dst;
     const int srcWidth = src.width();
     const bool fast = HasAvx2();

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <set>
@@ -24,6 +27,10 @@
 namespace qv::tmpl {
 
 namespace {
+
+// What the pictures made and not yet written may hold: work goes on past a source that is slow
+// to finish, and while the pages are written, until its pictures hold this much.
+constexpr int64_t kWaitingPictureBytes = 32LL << 20;
 
 // The box that the first operation that needs pixels shrinks the picture to: the graphic
 // processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the
@@ -95,8 +102,10 @@ struct JobRun {
 struct SourceJobs {
     std::vector<JobRun> Runs;
     IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
-    StreamRef Encoded;               // the source's bytes, for the work to load the picture from
-    StreamRef Side;                  // its .exif side file's, when it has one
+    // The source's file and its .exif side file (when it has one) as the host opened them, for the
+    // work to load the picture from; the host releases them once the work ended.
+    IStream* File = nullptr;
+    IStream* Side = nullptr;
     bool Started = false;
     std::future<void> Done;
 };
@@ -116,6 +125,7 @@ public:
         for (auto& [key, source] : early_) {
             if (source->Done.valid()) source->Done.wait();
             ReleasePicture(*source);
+            CloseFiles(*source);
         }
     }
 
@@ -161,8 +171,7 @@ public:
             for (std::unique_ptr<SourceJobs>& grouped : sources) {
                 SourceJobs* source = TakeEarly(grouped);
                 if (!source->Started) {
-                    // Every worker busy and two sources read ahead: more would only hold their bytes.
-                    while (inFlight.size() + early_.size() >= window_ && !inFlight.empty()) FinishFront(inFlight);
+                    MakeRoom(inFlight);
                     Start(*source);
                 }
                 inFlight.push_back(source);
@@ -172,16 +181,47 @@ public:
             stopping_ = true;
             for (SourceJobs* source : inFlight)
                 if (source->Done.valid()) source->Done.wait();
-            for (const std::unique_ptr<SourceJobs>& source : sources) ReleasePicture(*source);
+            for (const std::unique_ptr<SourceJobs>& source : sources) {
+                ReleasePicture(*source);
+                CloseFiles(*source);
+            }
             throw;
         }
         return failed_;
     }
 
 private:
-    // The work started early never holds more sources than the window: their pictures are
-    // written only after the pages.
-    bool EarlyRoom() const { return processor_ && started_ < window_; }
+    // Room for one more source: every worker busy and two sources read ahead are the most worth
+    // holding (more would only hold their bytes), and the pictures waiting to be written stay
+    // within kWaitingPictureBytes.
+    bool Room() {
+        std::lock_guard guard(lock_);
+        return running_ < window_ && waitingBytes_ < kWaitingPictureBytes;
+    }
+
+    bool EarlyRoom() { return processor_ && Room(); }
+
+    static bool Ended(SourceJobs& source) {
+        return !source.Done.valid() || source.Done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // Writes the sources whose work ended, in job order, and waits until there is room for one
+    // more; past the room for pictures when those waiting come later in job order than every
+    // source in flight.
+    void MakeRoom(std::deque<SourceJobs*>& inFlight) {
+        for (;;) {
+            while (!inFlight.empty() && Ended(*inFlight.front())) FinishFront(inFlight);
+            if (Room()) return;
+            std::unique_lock guard(lock_);
+            if (running_ >= window_) {
+                workEnded_.wait(guard, [this] { return running_ < window_; });
+                continue;
+            }
+            guard.unlock();
+            if (inFlight.empty()) return;
+            FinishFront(inFlight);  // waits for the first source; its pictures go once written
+        }
+    }
 
     void StartEarly(const std::string& key, std::vector<ImageJob*> jobs) {
         auto source = std::make_unique<SourceJobs>();
@@ -191,7 +231,6 @@ private:
             source->Runs.push_back(std::move(run));
         }
         Start(*source);
-        ++started_;
         early_.emplace(key, std::move(source));
     }
 
@@ -208,6 +247,8 @@ private:
         if (!same) {
             if (source->Done.valid()) source->Done.wait();
             ReleasePicture(*source);
+            CloseFiles(*source);
+            for (JobRun& run : source->Runs) LetPictureGo(run);
             return grouped.get();
         }
         for (size_t i = 0; i < source->Runs.size(); ++i) source->Runs[i].Number = grouped->Runs[i].Number;
@@ -244,22 +285,49 @@ private:
         const ImageJob& first = *source.Runs.front().Job;
         if (!processor_ || first.SourceMissing) return;
         if (!first.SourcePath.empty()) {
-            source.Encoded = ReadThroughHost(first.SourcePath);
-            if (!source.Encoded) return;
-            source.Side = ReadThroughHost(first.SourcePath + ".exif");
+            source.File = host_.OpenFileStream(qv_string(first.SourcePath.c_str()), 0);
+            if (!source.File) return;
+            source.Side = host_.OpenFileStream(qv_string((first.SourcePath + ".exif").c_str()), 0);
         }
         source.Picture = processor_->CreateImage();
-        if (source.Picture) source.Done = pool_.Submit([this, &source] { Work(source); });
+        if (!source.Picture) return;
+        {
+            std::lock_guard guard(lock_);
+            ++running_;
+        }
+        source.Done = pool_.Submit([this, &source] {
+            Work(source);
+            WorkEnded(source);
+        });
     }
 
-    // A memory stream with the file's bytes; none when the host cannot read the file.
-    StreamRef ReadThroughHost(const std::string& path) {
-        IStream* file = host_.OpenFileStream(qv_string(path.c_str()), 0);
-        if (!file) return StreamRef();
-        std::vector<uint8_t> bytes;
-        const bool read = ReadAll(file, bytes);
-        host_.ReleaseStream(file);
-        return read ? StreamRef(CreateMemoryStream(std::move(bytes))) : StreamRef();
+    // On a worker, once the source's work is done: its pictures wait to be written.
+    void WorkEnded(const SourceJobs& source) {
+        int64_t bytes = 0;
+        for (const JobRun& run : source.Runs) bytes += static_cast<int64_t>(run.Picture.size());
+        {
+            std::lock_guard guard(lock_);
+            --running_;
+            waitingBytes_ += bytes;
+        }
+        workEnded_.notify_all();
+    }
+
+    // The picture's memory goes now, not at the end of the run.
+    void LetPictureGo(JobRun& run) {
+        {
+            std::lock_guard guard(lock_);
+            waitingBytes_ -= static_cast<int64_t>(run.Picture.size());
+        }
+        run.Picture = std::vector<uint8_t>();
+    }
+
+    // On the calling thread, once the source's work ended.
+    void CloseFiles(SourceJobs& source) {
+        for (IStream** file : {&source.File, &source.Side}) {
+            if (*file) host_.ReleaseStream(*file);
+            *file = nullptr;
+        }
     }
 
     // On a worker: loads the source (its header and tags; the pixels wait for the first job),
@@ -267,12 +335,9 @@ private:
     // memory.
     void Work(SourceJobs& source) {
         int64_t pixelBytes = 0;
-        if (source.Encoded) {
+        if (source.File) {
             const std::string& type = source.Runs.front().Job->SourceType;
-            const bool loaded = source.Picture->Load(source.Encoded.get(), source.Side.get(), type.c_str());
-            source.Encoded = StreamRef();
-            source.Side = StreamRef();
-            if (!loaded) {
+            if (!source.Picture->Load(source.File, source.Side, type.c_str())) {
                 ReleasePicture(source);
                 return;
             }
@@ -315,8 +380,6 @@ private:
     void ReleasePicture(SourceJobs& source) {
         if (source.Picture) processor_->ReleaseImage(source.Picture);
         source.Picture = nullptr;
-        source.Encoded = StreamRef();
-        source.Side = StreamRef();
     }
 
     // On the calling thread, in job order: progress, the output written, the log line.
@@ -324,6 +387,7 @@ private:
         SourceJobs& source = *inFlight.front();
         if (source.Done.valid()) source.Done.wait();
         ReleasePicture(source);
+        CloseFiles(source);
         for (JobRun& run : source.Runs) {
             const ImageJob& job = *run.Job;
             if (host_.SetProgress(run.Number * 100 / total_, ("Graphic processing on: " + job.OutputName).c_str()))
@@ -338,7 +402,7 @@ private:
             } else {
                 failure = WriteOutput(job.OutputName, run.Picture);
             }
-            run.Picture = std::vector<uint8_t>();  // its memory goes now, not at the end of the run
+            LetPictureGo(run);
             if (failure.empty()) {
                 log_.Line("Processed OK: " + job.SourcePath + " -> " + job.OutputName + ".");
             } else {
@@ -368,10 +432,15 @@ private:
     int total_ = 0;
     std::atomic<bool> stopping_{false};
     bool failed_ = false;
+    // The sources handed to the pool whose work has not ended, and the bytes of the pictures made
+    // and not written yet.
+    std::mutex lock_;
+    std::condition_variable workEnded_;
+    size_t running_ = 0;
+    int64_t waitingBytes_ = 0;
     // The work started while the pages are written, by source path (by output name for a picture
-    // drawn from nothing), and how much was started.
+    // drawn from nothing).
     std::map<std::string, std::unique_ptr<SourceJobs>> early_;
-    size_t started_ = 0;
     // Album pictures' jobs waiting until no page can ask for their picture any more, the last
     // album index of each path, and the waiting paths by it.
     std::map<std::string, std::vector<ImageJob*>> waiting_;

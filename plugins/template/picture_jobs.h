@@ -9,18 +9,21 @@
 // operation fails, or its output cannot be created ("CreateFile") or written ("Out"); the other
 // jobs go on, and the run remembers the failure so that the user is told.
 //
-// Each source picture is read through the host once for all the jobs that use it, with its
+// Each source picture is opened through the host once for all the jobs that use it, with its
 // .exif side file, and decoded once at the size the largest of them needs. The image work of a
-// source's jobs (loading, decoding, the operations, encoding) runs on a pool of worker threads
-// into memory; every host call (reading the picture, progress and cancel, writing the output)
-// stays on the calling thread, which keeps two sources more than there are workers in flight.
+// source's jobs (reading and loading the opened files, decoding, the operations, encoding) runs
+// on a pool of worker threads into memory; every host call (opening and releasing the files,
+// progress and cancel, writing the output) stays on the calling thread, which keeps two sources more than there are workers at work, and
+// goes on past a source that is slow to finish while the pictures made and waiting to be written
+// hold less than a few tens of megabytes.
 // A source's work starts only when the pixels it will hold (its decode and the largest picture
 // its jobs make) fit in the memory budget beside the work already running, in the order of the
 // jobs; one larger than the whole budget runs alone. So memory grows with neither the pictures'
 // number nor their size. Each output is let go once written. Pictures take the JPEG quality and
 // interpolation mode in force when their source is read.
-// The image work of the first sources whose jobs are all known (on the last page, the pictures
-// its passes are past) starts while the pages are still written; only its results wait.
+// The image work of a source whose jobs are all known (on the last page, the pictures its passes
+// are past) starts while the pages are still written, within the same bounds; only its results
+// wait.
 // A cancel in the host's progress raises PluginException code 8 once the running work stopped;
 // the pictures written by then stay. Every picture is released after its jobs.
 #pragma once
@@ -42,8 +45,8 @@ struct PictureWorkLimits {
 };
 
 // The picture work of one run. The work of a source whose jobs are all known may start while the
-// pages are still being written (at most the sources the run keeps in flight); everything the host
-// and the log see still comes in job order once the pages are done.
+// pages are still being written; everything the host and the log see still comes in job order
+// once the pages are done.
 class CPictureWork {
 public:
     CPictureWork(IQuivera& host, CGenerationLog& log, const PictureWorkLimits& limits, int albumPictures);

@@ -20,7 +20,7 @@ TEST(FitToScreenTest, Table) {
         {400, 100, 50, 1, 300, 300},
     };
     for (const Case& c : cases) {
-        const InitialFit fit = FitToScreen(c.screen, c.width, c.height);
+        const ScreenFit fit = FitToScreen(c.screen, c.width, c.height);
         EXPECT_DOUBLE_EQ(fit.zoom, c.zoom) << c.width;
         EXPECT_DOUBLE_EQ(fit.minimumZoom, c.zoom / 5);
         EXPECT_EQ(fit.clientWidth, c.clientWidth) << c.width;

@@ -171,7 +171,8 @@ TEST_F(MainFrameTest, TheRotateMenuOffersTurnsAndFlips) {
     ASSERT_TRUE(rotate && rotate->menu());
     QStringList texts;
     for (QAction* action : rotate->menu()->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Rotate 90&CW", "Rotate 90CC&W", "R&otate 180", "Flip &horizontal", "Flip &vertical"}));
+    EXPECT_EQ(texts, (QStringList{"Rotate 90&CW", "Rotate 90CC&W", "R&otate 180", "Flip &horizontal", "Flip &vertical", "",
+                                  "&Custom angle..."}));
     rotate->menu()->popup(rotate->mapToGlobal(QPoint(0, rotate->height())));
     QApplication::processEvents();
     EXPECT_TRUE(lumivotest::SaveScreenshot(rotate->menu(), QStringLiteral("rotate_menu")));

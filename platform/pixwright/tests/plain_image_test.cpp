@@ -16,6 +16,7 @@
 #include "formats.h"
 #include "picture_fixtures.h"
 #include "plain_image_object.h"
+#include "resample.h"
 #include "stream.h"
 #include "test_support.h"
 
@@ -283,6 +284,13 @@ TEST(PlainImageTest, DecodedJpegsAreKnownOpaque) {
     QImage straight = decoded.copy();
     straight.reinterpretAsFormat(QImage::Format_RGBA8888);
     EXPECT_FALSE(pixwright::IsOpaqueFormat(straight));
+    for (const pixwright::Filter filter : {pixwright::Filter::Nearest, pixwright::Filter::Bilinear, pixwright::Filter::Bicubic}) {
+        const QImage resized = pixwright::Resample(decoded, 40, 27, filter);
+        EXPECT_TRUE(pixwright::IsOpaqueFormat(resized));
+        QImage plain = pixwright::Resample(straight, 40, 27, filter);
+        plain.reinterpretAsFormat(QImage::Format_RGBX8888);
+        EXPECT_EQ(resized, plain);
+    }
     ImageRef image = Loaded(EncodeWithQt(pattern, "jpg"));
     for (const char* type : {"png", "tif", "bmp", "gif", "jpg"}) {
         QByteArray fromJpeg = Saved(image.get(), type), fromPlain;

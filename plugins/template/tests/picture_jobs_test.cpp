@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "creg.h"
 #include "generation_fixture.h"
+#include "pending_picture.h"
 #include "picture_fixtures.h"
 #include "picture_jobs.h"
 #include "plain_image_object.h"
@@ -272,6 +274,7 @@ protected:
 
     qvtest::ShellOpenRecorder opener;
     std::string writtenLog;  // the run's log, when it could be written
+    int decodesBefore = 0;
 };
 
 TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
@@ -287,10 +290,13 @@ TEST_F(PictureJobsInARun, TheUserIsToldOnceWhenAPictureFailed) {
 }
 
 // On the last page, a picture's work starts once the passes are past it, while the later passes
-// are still written; what the host and the log see of the pictures still comes after the pages,
-// in job order.
+// are still written, for more pictures than one worker keeps in flight once the earlier ones are
+// made; what the host and the log see of the pictures still comes after the pages, in job order.
 TEST_F(PictureJobsInARun, APicturesWorkStartsOnceTheLastPageIsPastIt) {
-    constexpr int kPictures = 6;
+    constexpr int kPictures = 8;
+    CReg settings(qv::tmpl::kPluginCompany, qv::tmpl::kWebloom.Id);
+    ScopedKey key(settings.GetPluginRegistryKey());
+    ASSERT_TRUE(settings.SetInt(key.get(), "Generation", "PictureWorkers", 1));
     std::string thumbnails;
     for (int i = 0; i < kPictures; ++i) {
         AddPicture("p" + std::to_string(i) + ".jpg", "p", "", 80, 60);
@@ -300,18 +306,29 @@ TEST_F(PictureJobsInARun, APicturesWorkStartsOnceTheLastPageIsPastIt) {
     TemplateSpec spec;
     spec.Pages = {{"gallery.htm", "<html><body><p>#INDEX5#</p>" + thumbnails + "</body></html>"},
                   {"picture.htm", "<html><body>" + Img("{#Out(ResizeKeepAsp(Load(0),40,40),'pictures/(0).jpg')}") + "</body></html>"}};
-    // How many progress reports came before each picture file was read.
+    // How many progress reports came before each picture file was read. Once a picture is read,
+    // the pages wait until the worker has begun the pictures before it.
     std::map<std::string, size_t> readAfter;
-    host.onOpenFile = [&](const std::string& path) { readAfter[path] = host.progress.size(); };
+    host.onOpenFile = [&](const std::string& path) {
+        readAfter[path] = host.progress.size();
+        for (int i = 0; i < kPictures; ++i) {
+            if (path != Photo(i)) continue;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (pixwright::PictureDecodes() - decodesBefore < i && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    decodesBefore = pixwright::PictureDecodes();
     Run(spec);
     const auto reported = [&](const std::string& text) {
         const auto found = std::find_if(host.progress.begin(), host.progress.end(),
                                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
         return static_cast<size_t>(found - host.progress.begin());
     };
-    EXPECT_LT(readAfter[Photo(0)], reported("Processing page with:pictures/5.jpg"));
+    for (int i = 0; i + 1 < kPictures; ++i)
+        EXPECT_LE(readAfter[Photo(i)], reported("Processing page with:pictures/" + std::to_string(i + 1) + ".jpg")) << i;
     const size_t graphics = reported("Graphic processing on:");
-    EXPECT_GT(graphics, reported("Processing page with:pictures/5.jpg"));
+    EXPECT_GT(graphics, reported("Processing page with:pictures/" + std::to_string(kPictures - 1) + ".jpg"));
     std::vector<std::string> order(host.progress.begin() + static_cast<std::ptrdiff_t>(graphics), host.progress.end());
     std::vector<std::string> expected;
     for (int i = 0; i < kPictures; ++i)
