@@ -206,12 +206,23 @@ TEST_F(PictureTagWriterTest, LevelsAreSetAndSwitchedOffWithoutTouchingThePicture
     EXPECT_FALSE(ReadPictureTags(flat).levels);
 }
 
+TEST_F(PictureTagWriterTest, TheReferenceValuesOfACameraAreNoLevels) {
+    const std::string path = Put("camera.jpg", picturetest::WithMetadata(picturetest::Picture("jpg"),
+        {{"Exif.Image.ReferenceBlackWhite", "0/1 255/1 128/1 255/1 128/1 255/1"}}));
+    EXPECT_FALSE(ReadPictureTags(path).levels);
+    const std::string levelled = Put("levelled.jpg", picturetest::WithMetadata(picturetest::Picture("jpg"),
+        {{"Exif.Image.ReferenceBlackWhite", "10/1 200/1 12/1 210/1 8/1 190/1"}}));
+    EXPECT_EQ(ReadPictureTags(levelled).levels, (Levels{10, 200, 12, 210, 8, 190}));
+}
+
 TEST_F(PictureTagWriterTest, AnUnreadablePictureGetsASideFileAndFailuresAreReported) {
     const std::string garbage = Put("garbage.jpg", "no picture here");
     ASSERT_EQ(writer.Turn(garbage, 90), 0);
     EXPECT_EQ(ReadSideFile(garbage), (SideFileTags{6, std::nullopt}));
     EXPECT_EQ(picturetest::Read(garbage), "no picture here");
     EXPECT_EQ(writer.AutoLevels(garbage, false), -1004);
+    EXPECT_TRUE(PictureWritable(garbage));
+    EXPECT_FALSE(PictureWritable(folder / "missing.jpg"));
 
     // The side file's place is taken by a folder: nothing can be written, and the PNG stays.
     const QByteArray png = picturetest::Picture("png");
