@@ -18,6 +18,7 @@
 
 #include "acquired_pictures.h"
 #include "controls.h"
+#include "exif_dlg.h"
 #include "image_saved.h"
 #include "module.h"
 #include "my_static.h"
@@ -297,6 +298,7 @@ bool CAddImageDlg::OnCommand(int command) {
     case kAutoLevelsCommand: OnAutoLevels(); return true;
     case kEnhanceId: OnEnhance(); return true;
     case kPrintId: OnPrint(); return true;
+    case kExifId: OnExif(); return true;
     case kStoreDescriptionCommand: StoreDescription(); return true;
     case kUndoCommand:
     case kUndoPreviousCommand: RestoreBackups(); return true;
@@ -556,6 +558,11 @@ void CAddImageDlg::RestoreBackups() {
         UserPrompt().Ask(tr("The picture could not be restored:\n%1").arg(Qs(path)).toStdString(), PromptButtons::Ok,
                          PromptIcon::Warning);
     ReloadPreview();
+}
+
+void CAddImageDlg::OnExif() {
+    StoreDescription();
+    if (OnExifInfo(model_, SelectedRows(), wizard::WizardSettings(), this)) ShowRow(current_);
 }
 
 void CAddImageDlg::OnEnhance() {

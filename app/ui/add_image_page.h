@@ -108,6 +108,7 @@ private:
     void OnEditTitle();
     void OnTurn(int direction);
     void OnAutoLevels();
+    void OnExif();
     void OnEnhance();
     void OnPrint();
     void ShowContextMenu(QWidget* list, const QPoint& at);
