@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "add_image_page.h"
+#include "open_album_page.h"
 #include "page_controllers.h"
 #include "property_sheet.h"
 
@@ -87,6 +88,7 @@ public:
     CAlbumSheet(wizard::CWizardSession& session, std::string projectToOpen, QWidget* parent = nullptr);
 
     CAlbumIntro& startPage() { return *start_; }
+    COpenAlbum& openAlbumPage() { return *openAlbum_; }
     CFinalPage& finalPage() { return *final_; }
 
     CAddImageDlg& addImagesPage() { return *addImages_; }
@@ -105,6 +107,7 @@ private:
     std::string projectToOpen_;
     bool shown_ = false;
     CAlbumIntro* start_;
+    COpenAlbum* openAlbum_;
     CFinalPage* final_;
 
     CAddImageDlg* addImages_;
