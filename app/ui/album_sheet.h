@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "add_image_page.h"
 #include "controls_dlg.h"
 #include "open_album_page.h"
 #include "page_controllers.h"
@@ -97,6 +98,8 @@ public:
     CSaveAlbum& savePage() { return *save_; }
     CFinalPage& finalPage() { return *final_; }
 
+    CAddImageDlg& addImagesPage() { return *addImages_; }
+
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
     int RunLongOperation(const std::function<int()>& operation);
 
@@ -116,6 +119,8 @@ private:
     CControlsDlg* parameters_;
     CSaveAlbum* save_;
     CFinalPage* final_;
+
+    CAddImageDlg* addImages_;
 };
 
 }  // namespace qv::ui

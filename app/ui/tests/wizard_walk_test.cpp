@@ -38,8 +38,14 @@ protected:
         }
         EXPECT_TRUE(found) << theme.toStdString();
         PressNext();
-        // The add-images page is another page's work: the pictures are handed over as it does.
-        program->session().SetImages(SamplePictures(temp / "home/Pictures"));
+        EXPECT_EQ(sheet->GetActiveIndex(), wizard::kAddImagesPage);
+        std::vector<std::string> files;
+        for (const AlbumImage& image : SamplePictures(temp / "home/Pictures")) files.push_back(image.Path.str());
+        CAddImageDlg& pictures = sheet->addImagesPage();
+        pictures.SetFileChooser([files](const std::string&) { return files; });
+        pictures.button(CAddImageDlg::kAddId).click();
+        PressNext();
+        EXPECT_EQ(program->album().Images.size(), files.size());
         EXPECT_EQ(sheet->GetActiveIndex(), wizard::kParametersPage);
         return sheet->parametersPage();
     }
@@ -178,6 +184,8 @@ TEST_F(WizardPagesTest, ANewAlbumWithEveryKindOfParameterIsGeneratedSavedAndReop
     // Reopened from the command line, the album shows every value the user set.
     Start({project});
     ASSERT_EQ(sheet->GetActiveIndex(), wizard::kThemePage);
+    PressNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), wizard::kAddImagesPage);
     PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), wizard::kParametersPage);
     CControlsDlg& reopened = sheet->parametersPage();
