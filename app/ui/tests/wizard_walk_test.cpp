@@ -202,6 +202,7 @@ TEST_F(WizardPagesTest, ANewAlbumWithEveryKindOfParameterIsGeneratedSavedAndReop
     ASSERT_EQ(sheet->GetActiveIndex(), wizard::kParametersPage);
     EXPECT_EQ(Row<QLineEdit>(reopened, "Title")->text(), "Summer in Provence");
     EXPECT_EQ(Row<QLineEdit>(reopened, "Columns")->text(), "4");
+    program->album().Modified = false;  // the add-images page handed its pictures over on the way
     PressNext();
     EXPECT_EQ(UserValue("Margin").Number, 35);
     EXPECT_EQ(UserValue("Layout").String.str(), "Mosaic");
