@@ -43,20 +43,26 @@ JpegHeader WalkJpegHeader(std::span<const uint8_t> jpeg) {
     return header;
 }
 
-bool CIPTC::ReadFromFile(const std::string& path) {
+bool ReadJpegHead(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     StreamRef stream(OpenFileStream(path, FileMode::Read));
     if (!stream) return false;
-    // The segments before the picture data: read a little more until the walk reaches them.
-    std::vector<uint8_t> bytes;
-    for (size_t want = 64 * 1024;; want *= 4) {
+    // A little more at a time until the walk reaches the picture data.
+    for (size_t want = 4; bytes.size() < 4 || (LooksLikeJpeg(bytes) && !WalkJpegHeader(bytes).complete);
+         want = std::max<size_t>(want * 4, 64 * 1024)) {
         const size_t had = bytes.size();
         bytes.resize(want);
         size_t read = 0;
         if (Failed(stream->Read(bytes.data() + had, want - had, &read))) return false;
         bytes.resize(had + read);
-        if (read < want - had || WalkJpegHeader(bytes).complete) break;
+        if (had + read < want) break;
     }
-    return ReadFromJpeg(bytes);
+    return true;
+}
+
+bool CIPTC::ReadFromFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    return ReadJpegHead(path, bytes) && ReadFromJpeg(bytes);
 }
 
 bool CIPTC::ReadFromJpeg(std::span<const uint8_t> jpeg) {

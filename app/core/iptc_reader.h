@@ -56,5 +56,9 @@ struct JpegHeader {
 };
 JpegHeader WalkJpegHeader(std::span<const uint8_t> jpeg);
 bool LooksLikeJpeg(std::span<const uint8_t> bytes);
+// Reads a file's first bytes: of a JPEG those up to the end of its first SOS segment at least
+// (fewer when the file ends first), of any other file its first four. False when it cannot be
+// read.
+bool ReadJpegHead(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace qv::wizard

@@ -49,10 +49,13 @@ bool PictureBackups::Keep(const std::string& path) {
         folder_ = folders::CreatePrivateFolder("backups-", parent);
         if (folder_.empty()) return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) return false;
     const std::string backup = JoinPath(folder_, std::to_string(items_.size()) + "-" + FileName(path));
-    if (ReplaceFileContent(backup, bytes) != 0) return false;
+    // Pictures are only ever replaced by renaming a new file over them, so the file as it is now
+    // lives on under a second name; a copy only when the folders lie on different file systems.
+    if (link(path.c_str(), backup.c_str()) != 0) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(path, bytes) || ReplaceFileContent(backup, bytes) != 0) return false;
+    }
     items_.push_back({backup, path});
     return true;
 }

@@ -1,6 +1,7 @@
 // The private copies behind "Undo previous": before a picture file or its side file is first
-// changed on a page visit, Keep copies it into a folder only the user can enter (or notes that
-// the file did not exist yet). Restore puts every kept file back as it was, removing files that
+// changed on a page visit, Keep puts a copy (a second link when it can, since files are only
+// replaced by renaming) into a folder only the user can enter, or notes that the file did not
+// exist yet. Restore puts every kept file back as it was, removing files that
 // did not exist, and forgets the copies; Discard forgets them without restoring.
 #pragma once
 

@@ -10,6 +10,7 @@
 
 #include "formats.h"
 #include "paths.h"
+#include "picture_backups.h"
 #include "settings.h"
 #include "stream.h"
 #include "text.h"
@@ -30,19 +31,6 @@ std::string LowerExtensionWithDot(std::string_view path) {
     return dot == std::string::npos ? std::string() : AsciiToLower(name.substr(dot));
 }
 
-// A JPEG's leading bytes up to the end of its SOS segment (fewer when the file ends first).
-std::vector<uint8_t> ReadJpegHeader(IStream* stream, std::vector<uint8_t> bytes) {
-    for (size_t want = 64 * 1024; !WalkJpegHeader(bytes).complete; want *= 4) {
-        const size_t had = bytes.size();
-        bytes.resize(want);
-        size_t read = 0;
-        if (Failed(stream->Read(bytes.data() + had, want - had, &read))) read = 0;
-        bytes.resize(had + read);
-        if (had + read < want) break;
-    }
-    return bytes;
-}
-
 bool Measurable(const uint8_t* data, size_t size, std::string_view extension) {
     pixwright::EncodedPicture picture;
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -57,15 +45,10 @@ bool AcceptedExtension(std::string_view path) {
 
 PictureMetadata ReadPictureMetadata(const std::string& path) {
     PictureMetadata metadata;
-    StreamRef stream(OpenFileStream(path, FileMode::Read));
-    if (!stream) return metadata;
-    std::vector<uint8_t> bytes(3);
-    size_t read = 0;
-    if (Failed(stream->Read(bytes.data(), bytes.size(), &read))) return metadata;
-    bytes.resize(read);
+    std::vector<uint8_t> bytes;
+    if (!ReadJpegHead(path, bytes)) return metadata;
     const std::string extension = FileExtension(path);
     if (LooksLikeJpeg(bytes)) {
-        bytes = ReadJpegHeader(stream.get(), std::move(bytes));
         const JpegHeader header = WalkJpegHeader(bytes);
         if (!header.complete) return metadata;
         metadata.readable = Measurable(bytes.data(), header.end, extension);
@@ -75,9 +58,7 @@ PictureMetadata ReadPictureMetadata(const std::string& path) {
         }
         return metadata;
     }
-    std::vector<uint8_t> rest;
-    if (!ReadAll(stream.get(), rest)) return metadata;
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    if (!ReadFileBytes(path, bytes)) return metadata;
     metadata.readable = Measurable(bytes.data(), bytes.size(), extension);
     if (metadata.readable) metadata.exif.Parse(bytes);  // a TIFF picture is its own EXIF structure
     return metadata;

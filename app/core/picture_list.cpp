@@ -174,9 +174,9 @@ bool PictureListModel::SetTitle(int row, const std::string& title) {
     return true;
 }
 
-bool PictureListModel::StoreDescription(int row, std::string_view text) {
+bool PictureListModel::SetDescription(int row, std::string description) {
     if (row < 0 || row >= size()) return false;
-    rows_[static_cast<size_t>(row)].description = CleanDescription(text);
+    rows_[static_cast<size_t>(row)].description = std::move(description);
     emit dataChanged(index(row, TitleColumn), index(row, PathColumn), {DescriptionRole});
     emit contentChanged();
     return true;

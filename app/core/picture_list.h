@@ -70,8 +70,9 @@ public:
     std::vector<int> MoveToBottom(const std::vector<int>& rows);
 
     bool SetTitle(int row, const std::string& title);
+    bool SetDescription(int row, std::string description);
     // The description box's text, cleaned (CleanDescription), becomes the row's description.
-    bool StoreDescription(int row, std::string_view text);
+    bool StoreDescription(int row, std::string_view text) { return SetDescription(row, CleanDescription(text)); }
     void ClearAllTitles();
     void ClearAllDescriptions();
     // Every title with a dot is cut before its last dot.

@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "exif_side_file.h"
+#include "iptc_reader.h"
 #include "formats.h"
 #include "paths.h"
 #include "picture_backups.h"
 #include "result_codes.h"
+#include "stream.h"
 
 namespace qv::wizard {
 
@@ -32,14 +34,10 @@ void QuietExiv2() {
 enum class TagHolder { None, Jpeg, Tiff };
 
 // JPEG and TIFF pictures hold EXIF data themselves; the content decides, not the name.
-TagHolder HolderKind(const std::string& path) {
-    uint8_t head[4] = {};
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return TagHolder::None;
-    const size_t read = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    if (read >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return TagHolder::Jpeg;
-    if (read == 4 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) return TagHolder::Tiff;
+TagHolder HolderKind(const std::vector<uint8_t>& head) {
+    if (LooksLikeJpeg(head)) return TagHolder::Jpeg;
+    if (head.size() >= 4 && (std::memcmp(head.data(), "II*\0", 4) == 0 || std::memcmp(head.data(), "MM\0*", 4) == 0))
+        return TagHolder::Tiff;
     return TagHolder::None;
 }
 
@@ -62,11 +60,11 @@ std::optional<Levels> LevelsOf(const Exiv2::ExifData& data) {
     return levels;
 }
 
-// The tags of a JPEG or TIFF picture itself; nullopt when exiv2 cannot read it.
-std::optional<PictureTags> TagsInPicture(const std::string& path) {
+// The tags of a JPEG's header or a TIFF picture; nullopt when exiv2 cannot read them.
+std::optional<PictureTags> TagsIn(const std::vector<uint8_t>& picture) {
     QuietExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(path);
+        auto image = Exiv2::ImageFactory::open(picture.data(), static_cast<long>(picture.size()));
         image->readMetadata();
         return PictureTags{OrientationOf(image->exifData()), LevelsOf(image->exifData())};
     } catch (...) {
@@ -99,6 +97,66 @@ std::vector<uint8_t> WithTags(const std::vector<uint8_t>& picture, const Picture
     } catch (...) {
         return {};
     }
+}
+
+}  // namespace
+
+// Where a picture's tags are and what they say.
+struct TagPlaces {
+    TagHolder holder = TagHolder::None;
+    std::vector<uint8_t> picture;  // a JPEG's header up to its picture data, a whole TIFF
+    size_t headerEnd = 0;          // of a JPEG: where its picture data starts
+    bool own = false;              // the picture's own EXIF data can be read and written
+    PictureTags tags;              // as the readers apply them
+};
+
+namespace {
+
+TagPlaces LocateTags(const std::string& path) {
+    TagPlaces places;
+    if (ReadJpegHead(path, places.picture)) places.holder = HolderKind(places.picture);
+    if (places.holder == TagHolder::Jpeg) {
+        const JpegHeader header = WalkJpegHeader(places.picture);
+        places.headerEnd = header.complete ? header.end : 0;
+        places.picture.resize(places.headerEnd);
+    } else if (places.holder == TagHolder::Tiff && !ReadFileBytes(path, places.picture)) {
+        places.holder = TagHolder::None;
+    }
+    if (places.holder != TagHolder::None && !places.picture.empty())
+        if (std::optional<PictureTags> own = TagsIn(places.picture)) {
+            places.own = true;
+            places.tags = *own;
+        }
+    if (std::optional<SideFileTags> side = ReadSideFile(path)) {
+        if (!places.tags.orientation) places.tags.orientation = side->Orientation;
+        if (!places.tags.levels) places.tags.levels = side->ReferenceBlackWhite;
+    }
+    return places;
+}
+
+// The JPEG with its header replaced: the new header, then the file from the old header's end
+// as it is, through a temporary file renamed into place.
+int ReplaceJpegHeader(const std::string& path, const std::vector<uint8_t>& header, size_t oldHeaderEnd) {
+    StreamRef source(OpenFileStream(path, FileMode::Read));
+    if (!source || Failed(source->Seek(static_cast<int64_t>(oldHeaderEnd), SeekOrigin::Begin, nullptr)))
+        return QV_E_READ_FILE;
+    StreamRef target(OpenFileStream(path, FileMode::Create));
+    if (!target) return QV_E_CREATE_FILE;
+    std::vector<uint8_t> buffer(1 << 20);
+    bool written = Succeeded(target->Write(header.data(), header.size(), nullptr));
+    for (size_t read = 0; written; ) {
+        if (Failed(source->Read(buffer.data(), buffer.size(), &read))) {
+            DiscardFileStream(target.get());
+            return QV_E_READ_FILE;
+        }
+        if (read == 0) break;
+        written = Succeeded(target->Write(buffer.data(), read, nullptr));
+    }
+    if (!written) {
+        DiscardFileStream(target.get());
+        return QV_E_WRITE_FILE;
+    }
+    return Succeeded(target->Commit()) ? 0 : QV_E_WRITE_FILE;
 }
 
 // The picture decoded at its analysis size, null when it cannot be read.
@@ -171,57 +229,49 @@ std::optional<Levels> ComputeLevels(const QImage& picture) {
     return levels;
 }
 
-PictureTags ReadPictureTags(const std::string& path) {
-    PictureTags tags;
-    if (HolderKind(path) != TagHolder::None)
-        if (std::optional<PictureTags> own = TagsInPicture(path)) tags = *own;
-    if (std::optional<SideFileTags> side = ReadSideFile(path)) {
-        if (!tags.orientation) tags.orientation = side->Orientation;
-        if (!tags.levels) tags.levels = side->ReferenceBlackWhite;
-    }
-    return tags;
-}
+PictureTags ReadPictureTags(const std::string& path) { return LocateTags(path).tags; }
 
 bool PictureWritable(const std::string& path) { return access(path.c_str(), R_OK | W_OK) == 0; }
 
-int PictureTagWriter::Write(const std::string& path, const PictureTags& tags) {
+int PictureTagWriter::Write(const std::string& path, const TagPlaces& places, const PictureTags& tags) {
     // Each tag goes where the readers look first: into the picture when it can hold it (a TIFF's
     // levels belong to its image structure, which exiv2 keeps), else into the side file.
-    const TagHolder holder = HolderKind(path);
-    const bool own = holder != TagHolder::None && TagsInPicture(path).has_value();
     PictureTags inPicture, inSideFile = tags;
-    if (own) {
+    if (places.own) {
         inPicture.orientation = std::exchange(inSideFile.orientation, std::nullopt);
-        if (holder == TagHolder::Jpeg) inPicture.levels = std::exchange(inSideFile.levels, std::nullopt);
+        if (places.holder == TagHolder::Jpeg) inPicture.levels = std::exchange(inSideFile.levels, std::nullopt);
     }
     const std::string sideFile = SideFilePath(path);
-    const bool writeSideFile = !own || inSideFile.orientation || inSideFile.levels || FileExists(sideFile);
-    if ((own && !backups_.Keep(path)) || (writeSideFile && !backups_.Keep(sideFile))) return QV_E_CREATE_FILE;
-    if (own) {
-        std::vector<uint8_t> bytes;
-        if (!ReadFileBytes(path, bytes)) return QV_E_READ_FILE;
-        const std::vector<uint8_t> written = WithTags(bytes, inPicture);
+    const bool writeSideFile = !places.own || inSideFile.orientation || inSideFile.levels || FileExists(sideFile);
+    if ((places.own && !backups_.Keep(path)) || (writeSideFile && !backups_.Keep(sideFile))) return QV_E_CREATE_FILE;
+    if (places.own) {
+        // Of a JPEG only the header goes through exiv2; the picture data is copied as it is.
+        const std::vector<uint8_t> written = WithTags(places.picture, inPicture);
         if (written.empty()) return QV_E_WRITE_FILE;
-        if (const int result = ReplaceFileContent(path, written); result != 0) return result;
+        const int result = places.holder == TagHolder::Jpeg ? ReplaceJpegHeader(path, written, places.headerEnd)
+                                                            : ReplaceFileContent(path, written);
+        if (result != 0) return result;
     }
     return writeSideFile ? WriteSideFile(path, {inSideFile.orientation, inSideFile.levels}) : 0;
 }
 
 int PictureTagWriter::Turn(const std::string& path, int direction) {
-    PictureTags tags = ReadPictureTags(path);
+    const TagPlaces places = LocateTags(path);
+    PictureTags tags = places.tags;
     tags.orientation = NextOrientation(tags.orientation.value_or(1), direction);
-    return Write(path, tags);
+    return Write(path, places, tags);
 }
 
 int PictureTagWriter::AutoLevels(const std::string& path, bool switchOff) {
-    PictureTags tags = ReadPictureTags(path);
+    const TagPlaces places = LocateTags(path);
+    PictureTags tags = places.tags;
     tags.levels.reset();
     if (!switchOff) {
         const QImage picture = AnalysisPicture(path);
         if (picture.isNull()) return QV_E_READ_FILE;
         tags.levels = ComputeLevels(picture);
     }
-    return Write(path, tags);
+    return Write(path, places, tags);
 }
 
 }  // namespace qv::wizard

@@ -16,6 +16,7 @@
 namespace qv::wizard {
 
 class PictureBackups;
+struct TagPlaces;
 
 using Levels = std::array<int, 6>;  // black and white of red, green and blue
 
@@ -53,7 +54,7 @@ public:
     int AutoLevels(const std::string& path, bool switchOff);
 
 private:
-    int Write(const std::string& path, const PictureTags& tags);
+    int Write(const std::string& path, const TagPlaces& places, const PictureTags& tags);
 
     PictureBackups& backups_;
 };

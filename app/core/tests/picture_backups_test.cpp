@@ -20,10 +20,14 @@ TEST(PictureBackupsTest, RestorePutsBackWhatTheFirstChangeFound) {
     EXPECT_TRUE(backups.Empty());
     ASSERT_TRUE(backups.Keep(picture));
     ASSERT_TRUE(backups.Keep(sideFile));  // not there yet
-    qvtest::WriteFile(picture, "turned once");
-    qvtest::WriteFile(sideFile, "side file");
+    // Changed as the page changes files: a new file renamed over the old one.
+    auto change = [](const std::string& path, const std::string& text) {
+        ASSERT_EQ(ReplaceFileContent(path, std::vector<uint8_t>(text.begin(), text.end())), 0);
+    };
+    change(picture, "turned once");
+    change(sideFile, "side file");
     ASSERT_TRUE(backups.Keep(picture));  // the second change keeps nothing new
-    qvtest::WriteFile(picture, "turned twice");
+    change(picture, "turned twice");
     EXPECT_FALSE(backups.Empty());
 
     EXPECT_TRUE(backups.Restore().empty());

@@ -212,6 +212,8 @@ TEST_F(PictureTagWriterTest, AnUnreadablePictureGetsASideFileAndFailuresAreRepor
     EXPECT_EQ(ReadSideFile(garbage), (SideFileTags{6, std::nullopt}));
     EXPECT_EQ(picturetest::Read(garbage), "no picture here");
     EXPECT_EQ(writer.AutoLevels(garbage, false), -1004);
+    EXPECT_TRUE(PictureWritable(garbage));
+    EXPECT_FALSE(PictureWritable(folder / "missing.jpg"));
 
     // The side file's place is taken by a folder: nothing can be written, and the PNG stays.
     const QByteArray png = picturetest::Picture("png");
