@@ -57,6 +57,8 @@ std::optional<Levels> LevelsOf(const Exiv2::ExifData& data) {
         if (value.second <= 0 || value.first < 0 || value.first / value.second > 255) return std::nullopt;
         levels[static_cast<size_t>(i)] = value.first / value.second;
     }
+    // The reference values cameras write for YCbCr data are no correction to the readers.
+    if (levels == Levels{0, 255, 128, 255, 128, 255}) return std::nullopt;
     return levels;
 }
 

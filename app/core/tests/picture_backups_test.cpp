@@ -56,7 +56,7 @@ TEST(PictureBackupsTest, TheCopiesArePrivateAndDiscardLeavesThePictures) {
     EXPECT_EQ(qvtest::ListTree(folder / "cache"), std::vector<std::string>{});
 }
 
-TEST(PictureBackupsTest, AFileThatCannotBeReadIsNotChangedAndARestoreFailureIsReported) {
+TEST(PictureBackupsTest, OnlyFilesAreKeptAndARestoreThatCannotWriteIsReported) {
     qvtest::TempFolder folder;
     PictureBackups backups(folder / "cache");
     ASSERT_EQ(mkdir((folder / "folder.jpg").c_str(), 0700), 0);

@@ -206,6 +206,15 @@ TEST_F(PictureTagWriterTest, LevelsAreSetAndSwitchedOffWithoutTouchingThePicture
     EXPECT_FALSE(ReadPictureTags(flat).levels);
 }
 
+TEST_F(PictureTagWriterTest, TheReferenceValuesOfACameraAreNoLevels) {
+    const std::string path = Put("camera.jpg", picturetest::WithMetadata(picturetest::Picture("jpg"),
+        {{"Exif.Image.ReferenceBlackWhite", "0/1 255/1 128/1 255/1 128/1 255/1"}}));
+    EXPECT_FALSE(ReadPictureTags(path).levels);
+    const std::string levelled = Put("levelled.jpg", picturetest::WithMetadata(picturetest::Picture("jpg"),
+        {{"Exif.Image.ReferenceBlackWhite", "10/1 200/1 12/1 210/1 8/1 190/1"}}));
+    EXPECT_EQ(ReadPictureTags(levelled).levels, (Levels{10, 200, 12, 210, 8, 190}));
+}
+
 TEST_F(PictureTagWriterTest, AnUnreadablePictureGetsASideFileAndFailuresAreReported) {
     const std::string garbage = Put("garbage.jpg", "no picture here");
     ASSERT_EQ(writer.Turn(garbage, 90), 0);
