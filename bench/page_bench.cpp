@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "generation_context.h"
-#include "memory_album.h"
+#include "private_template.h"
+#include "recording_host.h"
 
 namespace {
 
@@ -46,25 +47,18 @@ constexpr const char* kDescription =
     "[Page1Param3]\nName=Background\nType=QV_COLOR\nDefaultValue=#336699\nTag=#BG#\n"
     "[Page1Param4]\nName=Font\nType=QV_FONT\nDefaultFace=Georgia\nDefaultSize=12\nTag=#FONT#\n";
 
-qv_vector<QVImageInfo> Pictures() {
-    qv_vector<QVImageInfo> pictures;
-    for (int i = 0; i < kPictures; ++i) {
-        QVImageInfo picture;
-        picture.Name = ("Picture " + std::to_string(i)).c_str();
-        picture.Description = "A day by the lake\r\nwith friends";
-        picture.Album = "day";
-        picture.Index = i;
-        pictures.PushBack(picture);
-    }
-    return pictures;
+void AddPictures(qvtest::RecordingHost& host) {
+    for (int i = 0; i < kPictures; ++i) host.AddPicture("Picture " + std::to_string(i), "A day by the lake\r\nwith friends", "day");
 }
 
 // Generates the pages from their texts, page i of the template from texts[i], in every
 // iteration, and reports the album pages written per second; returns how many were written. A
 // title given replaces the default one.
 int64_t GeneratePages(benchmark::State& state, const std::vector<std::string>& texts, const std::string& title = {}) {
-    tmplmem::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
-    tmplmem::MemoryHost host(Pictures(), title.empty() ? album.Params() : album.Params(title));
+    tmpltest::PrivateTemplate album(kDescription, {"gallery.htm", "detail.htm"});
+    qvtest::RecordingHost host;  // in memory
+    AddPictures(host);
+    host.params = title.empty() ? album.Params() : album.Params(title);
     std::vector<TiXmlDocument> trees(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         trees[i].SetHtmlPrintMode(true);

@@ -75,7 +75,10 @@ qv_string* CQuiveraImpl::GetImageExtension(int index) {
 
 qv_string* CQuiveraImpl::GetOutputPath(const qv_string& name) {
     return qv::Guarded<qv_string*>(nullptr, [&]() -> qv_string* {
-        std::optional<std::string> path = qv::AlbumOutputPath(AlbumPath.view(), name.view());
+        // The empty name is the album folder itself, followed by a slash.
+        std::optional<std::string> path = name.IsEmpty() && !AlbumPath.IsEmpty()
+                                              ? qv::JoinPath(qv::NormaliseSeparators(AlbumPath.view()), "") + "/"
+                                              : qv::AlbumOutputPath(AlbumPath.view(), name.view());
         if (!path) return nullptr;
         outputPath_ = path->c_str();
         return &outputPath_;

@@ -242,6 +242,26 @@ protected:
     CQuiveraImpl album;
 };
 
+TEST_F(GenerationTest, OutputPathsStayInsideTheAlbumAndTheEmptyNameIsTheAlbumFolder) {
+    const std::string folder = temp / "album";
+    const struct {
+        const char* name;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"", folder + "/"},
+        {"index.html", folder + "/index.html"},
+        {"images\\1.jpg", folder + "/images/1.jpg"},
+        {"../outside.html", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        qv_string* path = album.GetOutputPath(qv_string(c.name));
+        EXPECT_EQ(path ? std::optional<std::string>(path->str()) : std::nullopt, c.path) << c.name;
+    }
+    album.AlbumPath.Clear();
+    EXPECT_EQ(album.GetOutputPath(qv_string("")), nullptr) << "no album folder, no output";
+}
+
 TEST_F(GenerationTest, APluginGeneratesThroughTheHost) {
     SetUserValue(album, "Title", "Lakes & boats");
     SetUserValue(album, "Layout", "Strip");

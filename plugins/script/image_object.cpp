@@ -36,8 +36,9 @@ void CollectWhenCrowded(lua_State* L) {
     tCollectAt = tLivePictures + kPicturesBeforeCollecting;
 }
 
-IPlainImage* NewPicture(const ScriptRun& run) {
-    IPlainImage* picture = CreatePlainImage();
+// A new picture, counted among the live ones until DropPicture lets it go.
+ImageRef NewPicture(const ScriptRun& run) {
+    ImageRef picture(CreatePlainImage());
     if (!picture) throw std::bad_alloc();  // the script gets "not enough memory"
     picture->SetJpegQuality(run.JpegQuality);
     picture->SetInterpolationMode(run.Interpolation);
@@ -45,10 +46,9 @@ IPlainImage* NewPicture(const ScriptRun& run) {
     return picture;
 }
 
-void ReleasePicture(IPlainImage*& picture) {
+void DropPicture(ImageRef& picture) {
     if (!picture) return;
-    picture->Release();
-    picture = nullptr;
+    picture.reset();
     if (--tLivePictures == 0) tCollectAt = kPicturesBeforeCollecting;
 }
 
@@ -219,7 +219,7 @@ std::unique_ptr<ScriptImage> ScriptImage::Construct(lua_State* L) {
         IStream* sideFile = run.Host->OpenFileStream(qv_string((image->path_ + ".exif").c_str()), 0);
         image->picture_ = NewPicture(run);
         image->unreadable_ = !image->picture_->Load(stream, sideFile, "");
-        if (image->unreadable_) ReleasePicture(image->picture_);
+        if (image->unreadable_) DropPicture(image->picture_);
         if (sideFile) run.Host->ReleaseStream(sideFile);
         run.Host->ReleaseStream(stream);
     }
@@ -228,7 +228,7 @@ std::unique_ptr<ScriptImage> ScriptImage::Construct(lua_State* L) {
 }
 
 ScriptImage::~ScriptImage() {
-    ReleasePicture(picture_);
+    DropPicture(picture_);
 }
 
 void ScriptImage::ReportUnreadable(lua_State* L, const char* function) const {
@@ -242,7 +242,7 @@ bool ScriptImage::Usable(lua_State* L, const char* function) {
 }
 
 void ScriptImage::Lose(lua_State* L, const char* function) {
-    ReleasePicture(picture_);
+    DropPicture(picture_);
     unreadable_ = true;
     ReportUnreadable(L, function);
 }
@@ -251,7 +251,7 @@ template <typename Call>
 void ScriptImage::Apply(lua_State* L, const char* function, Call&& call) {
     // The library decodes a picture when an operation first needs its pixels; a picture that
     // cannot be decoded fails that operation and leaves the image empty.
-    if (!call(picture_) && picture_->GetWidth() == 0) Lose(L, function);
+    if (!call(picture_.get()) && picture_->GetWidth() == 0) Lose(L, function);
 }
 
 template <const char* Name, bool (IPlainImage::*Operation)()>
@@ -338,7 +338,7 @@ template <const char* Name, int (IPlainImage::*Measure)()>
 int ScriptImage::Dimension(lua_State* L) {
     if (!Usable(L, Name)) return 0;
     CheckArgCount(L, Name, 0);
-    lua_pushnumber(L, (picture_->*Measure)());
+    lua_pushnumber(L, (picture_.get()->*Measure)());
     return 1;
 }
 
@@ -356,7 +356,7 @@ int ScriptImage::BitBlit(lua_State* L) {
     ScriptImage* other = ScriptClass<ScriptImage>::CheckArgument(L, 1);
     PlainPoint at = ScriptClass<ScriptPoint>::CheckArgument(L, 2)->Position();
     if (!other->Usable(L, name)) return 0;
-    IPlainImage* source = other->picture_;
+    IPlainImage* source = other->picture_.get();
     Apply(L, name, [&](IPlainImage* picture) { return picture->BitBlit(source, &at, 1.0); });
     if (other->picture_ && other->picture_->GetWidth() == 0) other->Lose(L, name);
     return 0;

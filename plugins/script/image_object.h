@@ -83,7 +83,7 @@ private:
     // The encoded picture in the format the type names; false (reported) when it cannot be made.
     bool Encode(lua_State* L, const char* function, const std::string& type, IStream* output);
 
-    IPlainImage* picture_ = nullptr;
+    ImageRef picture_;
     std::string path_;        // the album picture's file; empty for a blank canvas
     std::string label_;       // how messages name the album picture
     bool unreadable_ = false;  // the album picture could not be read

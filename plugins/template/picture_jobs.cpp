@@ -101,7 +101,7 @@ struct JobRun {
 // The jobs that start from one picture: a source read once, or a picture drawn from nothing.
 struct SourceJobs {
     std::vector<JobRun> Runs;
-    IPlainImage* Picture = nullptr;  // released by the work, or by the run when the work never came
+    ImageRef Picture;  // dropped by the work, or by the run when the work never came
     // The source's file and its .exif side file (when it has one) as the host opened them, for the
     // work to load the picture from; the host releases them once the work ended.
     IStream* File = nullptr;
@@ -289,7 +289,7 @@ private:
             if (!source.File) return;
             source.Side = host_.OpenFileStream(qv_string((first.SourcePath + ".exif").c_str()), 0);
         }
-        source.Picture = processor_->CreateImage();
+        source.Picture = ImageRef(processor_->CreateImage());
         if (!source.Picture) return;
         {
             std::lock_guard guard(lock_);
@@ -359,7 +359,7 @@ private:
                 target.Stream = output.get();
                 // The job keeps its list: work started early may have to be done again.
                 qv_stack<OpInfo> operations = run.Job->Operations;
-                run.Result = processor_->Execute(source.Picture, &operations, &target);
+                run.Result = processor_->Execute(source.Picture.get(), &operations, &target);
                 if (Failed(run.Result)) {
                     qv_string name;
                     processor_->GetLastOperationName(&name);
@@ -378,8 +378,7 @@ private:
     }
 
     void ReleasePicture(SourceJobs& source) {
-        if (source.Picture) processor_->ReleaseImage(source.Picture);
-        source.Picture = nullptr;
+        source.Picture.reset();
     }
 
     // On the calling thread, in job order: progress, the output written, the log line.

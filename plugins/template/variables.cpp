@@ -258,13 +258,8 @@ void CVariableRound::Replace(size_t start, size_t end, std::string value) {
 CVariablePass::CVariablePass(GenerationContext& context)
     : context_(context), vocabulary_(context.Pages()) {}
 
-CVariablePass::~CVariablePass() {
-    ReleaseLoadedPicture();
-}
-
 void CVariablePass::ReleaseLoadedPicture() {
-    if (loaded_) loadedBy_->ReleaseImage(loaded_);
-    loaded_ = nullptr;
+    loaded_.reset();
     loadedIndex_ = -1;
 }
 
@@ -365,7 +360,7 @@ CVariablePass::PictureFacts* CVariablePass::ReadablePicture(int index) {
 }
 
 IPlainImage* CVariablePass::LoadedPicture(int index) {
-    if (loaded_ && loadedIndex_ == index) return loaded_;
+    if (loaded_ && loadedIndex_ == index) return loaded_.get();
     ReleaseLoadedPicture();
     IQuivera& host = context_.Host();
     IGraphicProcessor* processor = host.GetGraphicProcessor();
@@ -374,11 +369,10 @@ IPlainImage* CVariablePass::LoadedPicture(int index) {
     StreamRef stream(host.OpenFileStream(*path, 0));
     if (!stream) return nullptr;
     // The header and the metadata only: no pixel is read or decoded for them.
-    loaded_ = processor->CreateImage();
-    loadedBy_ = processor;
+    loaded_ = ImageRef(processor->CreateImage());
     if (loaded_ && !loaded_->LoadMetadata(stream.get(), nullptr, nullptr)) ReleaseLoadedPicture();
     if (loaded_) loadedIndex_ = index;
-    return loaded_;
+    return loaded_.get();
 }
 
 std::string CVariablePass::InfoValue(std::string_view variable, int index) {

@@ -28,10 +28,8 @@
 #include <vector>
 
 #include "page_walk.h"
+#include "plain_image.h"
 #include "template_description.h"
-
-class IGraphicProcessor;
-class IPlainImage;
 
 namespace qv::tmpl {
 
@@ -124,7 +122,6 @@ private:
 class CVariablePass final : public ITextPass {
 public:
     explicit CVariablePass(GenerationContext& context);
-    ~CVariablePass() override;
 
     bool Apply(std::string& text, size_t limit) override;
 
@@ -156,8 +153,7 @@ private:
     GenerationContext& context_;
     VariableVocabulary vocabulary_;
     std::unordered_map<int, PictureFacts> facts_;  // by album index
-    IPlainImage* loaded_ = nullptr;
-    IGraphicProcessor* loadedBy_ = nullptr;
+    ImageRef loaded_;
     int loadedIndex_ = -1;
 };
 

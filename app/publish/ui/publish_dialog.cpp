@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls.h"
+#include "create_folder_dlg.h"
 #include "image_button.h"
 #include "module.h"
 #include "my_static.h"
@@ -406,8 +407,9 @@ void CFTPTREEDlg::OnSiteSelected(int index) {
 void CFTPTREEDlg::OnCreateFolder() {
     QTreeWidgetItem* item = tree_->currentItem();
     if (Busy() || !session_->Connected() || !item) return;
-    std::string name;
-    if (!UserPrompt().AskText("Enter the FTP folder name", &name) || name.empty()) return;
+    CCreateFTPFolder ask(this);
+    if (ask.exec() != QDialog::Accepted || ask.name().isEmpty()) return;
+    const std::string name = S(ask.name());
     const std::string itemPath = ItemPath(item);
     auto treePath = std::make_shared<std::string>();
     auto notices = std::make_shared<std::vector<Notice>>();

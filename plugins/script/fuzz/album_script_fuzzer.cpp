@@ -13,7 +13,7 @@
 #include <lua.hpp>
 
 #include "folders.h"
-#include "graphic_processor.h"
+#include "recording_host.h"
 #include "paths.h"
 #include "script_classes.h"
 #include "script_globals.h"
@@ -54,72 +54,16 @@ void TakeAwayDangerousGlobals(lua_State* L) {
     }
 }
 
-// The album's host with nothing on disk: pictures without files, output that goes nowhere, the
-// real graphic processor.
-class MemoryHost final : public IQuivera {
-public:
-    MemoryHost(qv_vector<QVImageInfo> pictures, qv_vector<QVParamInfo> params)
-        : pictures_(std::move(pictures)), params_(std::move(params)) {}
-
-    IStream* OpenOutputStream(const qv_string&) override { return nullptr; }
-    IStream* CreateOutputStream(const qv_string&) override { return nullptr; }
-    bool ReleaseStream(IStream*) override { return false; }
-    IStream* OpenAlbumImage(int, qv_string*, qv_string*) override { return nullptr; }
-    IStream* OpenFileStream(const qv_string&, int) override { return nullptr; }
-    qv_string* GetImagePath(int) override { return &empty_; }
-    int CopyImageTo(int, qv_string) override { return 0; }
-    int CopyFileTo(qv_string, qv_string) override { return 0; }
-    qv_string* GetImageExtension(int) override { return &extension_; }
-    qv_string* GetOutputPath(const qv_string&) override { return nullptr; }
-    int GetTemplateParams(qv_vector<QVParamInfo>* params) override {
-        if (params) *params = params_;
-        return 0;
-    }
-    IGraphicProcessor* GetGraphicProcessor() override { return &processor_; }
-    int EnumImages(qv_vector<QVImageInfo>* images) override {
-        for (const QVImageInfo& picture : pictures_) images->PushBack(picture);
-        return 0;
-    }
-    bool SetProgress(int, const char*) override { return false; }
-    void Reserved() override {}
-    const char* GetImageID(int) override { return "v1"; }
-
-private:
-    qv_vector<QVImageInfo> pictures_;
-    qv_vector<QVParamInfo> params_;
-    CGProcessor processor_;
-    qv_string empty_;
-    qv_string extension_{"jpg"};
-};
-
-qv_vector<QVImageInfo> Pictures() {
-    qv_vector<QVImageInfo> pictures;
-    const char* names[] = {"Harbour at dawn", "Market", "Old town"};
-    for (int i = 0; i < 3; ++i) {
-        QVImageInfo info;
-        info.Name = names[i];
-        info.Description = i == 1 ? "Stalls on the square" : "";
-        info.Album = i == 2 ? "Streets" : "";
-        info.Index = i;
-        pictures.PushBack(info);
-    }
-    return pictures;
+// The album's pictures, which have no files.
+void AddPictures(qvtest::RecordingHost& host) {
+    host.AddPicture("Harbour at dawn");
+    host.AddPicture("Market", "Stalls on the square");
+    host.AddPicture("Old town", "", "Streets");
 }
 
-qv_vector<QVParamInfo> Params() {
-    qv_vector<QVParamInfo> params;
-    for (const char* name : {"Title", "Columns"}) {
-        QVParamInfo param;
-        param.InternalName = name;
-        param.Type = name[0] == 'T' ? QV_EDIT : QV_INT_RANGE;
-        QVParamValueInfo value;
-        value.Kind = QV_VALUE_INPUTED;
-        value.Number = 3;
-        value.String = "Summer";
-        param.Values.PushBack(value);
-        params.PushBack(param);
-    }
-    return params;
+void AddParams(qvtest::RecordingHost& host) {
+    host.AddParam("Title", QV_EDIT, 3, "Summer");
+    host.AddParam("Columns", QV_INT_RANGE, 3, "Summer");
 }
 
 }  // namespace
@@ -133,7 +77,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(scriptPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
-    MemoryHost host(Pictures(), Params());
+    qvtest::RecordingHost host;  // in memory: nothing on disk, the real graphic processor
+    AddPictures(host);
+    AddParams(host);
     tessary::ScriptRun run;
     run.Host = &host;
     host.EnumImages(&run.PictureList);

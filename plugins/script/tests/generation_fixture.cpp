@@ -6,24 +6,6 @@
 
 namespace tessary_test {
 
-void PictureHost::AddPictureFile(const std::string& path, const std::string& title, const std::string& description,
-                                 const std::string& album) {
-    AddPicture(title, description, album);
-    paths_[count_++] = path;
-}
-
-qv_string* PictureHost::GetImagePath(int index) {
-    auto path = paths_.find(index);
-    if (path == paths_.end()) return nullptr;
-    imagePath_ = path->second.c_str();
-    return &imagePath_;
-}
-
-IStream* PictureHost::CreateOutputStream(const qv_string& name) {
-    qv::CreateFolders(qv::ParentFolder(GetOutputPath(name)->str()));
-    return FakeHost::CreateOutputStream(name);
-}
-
 void GenerationTest::SetUp() {
     EngineTest::SetUp();
     qv::CreateFolders(temp / "album");
@@ -45,7 +27,7 @@ std::string GenerationTest::AddPicture(const std::string& file, const QImage& im
     QByteArray bytes = pixtest::EncodeWithQt(image, format);
     std::string path = temp / file;
     qvtest::WriteFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-    host.AddPictureFile(path, title, description, album);
+    host.AddPicture(title, description, album, path);
     run.PictureList.Clear();
     host.EnumImages(&run.PictureList);
     return path;
@@ -54,7 +36,7 @@ std::string GenerationTest::AddPicture(const std::string& file, const QImage& im
 std::string GenerationTest::AddPictureBytes(const std::string& file, const std::string& bytes, const std::string& title) {
     std::string path = temp / file;
     qvtest::WriteFile(path, bytes);
-    host.AddPictureFile(path, title);
+    host.AddPicture(title, "", "", path);
     run.PictureList.Clear();
     host.EnumImages(&run.PictureList);
     return path;

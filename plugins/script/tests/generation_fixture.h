@@ -1,4 +1,4 @@
-// Fixtures for the script object model: a host whose album pictures are real files, and a
+// Fixtures for the script object model: a recording host whose album pictures are real files, and a
 // script state set up as the generation run sets one up, for scripts that call the classes
 // directly.
 #pragma once
@@ -12,28 +12,10 @@
 
 #include "engine_fixture.h"
 #include "picture_fixtures.h"
+#include "recording_host.h"
 #include "tessary_test_support.h"
 
 namespace tessary_test {
-
-// A host whose pictures are files, which creates the folders of the output files it is asked
-// for, as the album's host does.
-class PictureHost : public FakeHost {
-public:
-    using FakeHost::FakeHost;
-
-    // An album picture read from path.
-    void AddPictureFile(const std::string& path, const std::string& title, const std::string& description = {},
-                        const std::string& album = {});
-
-    qv_string* GetImagePath(int index) override;
-    IStream* CreateOutputStream(const qv_string& name) override;
-
-private:
-    std::map<int, std::string> paths_;
-    qv_string imagePath_;
-    int count_ = 0;
-};
 
 // A state holding what the generation run registers (host globals, classes, album globals) and
 // the base, string, table and mathematics libraries, bound to a run with the host above. The
@@ -52,7 +34,7 @@ protected:
     // A picture written into the album; a null image when it cannot be read.
     QImage AlbumPicture(const std::string& name) const;
 
-    PictureHost host{temp / "album"};
+    qvtest::RecordingHost host{temp / "album"};
 };
 
 }  // namespace tessary_test

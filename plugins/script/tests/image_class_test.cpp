@@ -419,8 +419,8 @@ TEST_F(ImageClassTest, Base64HoldsTheEncodedPicture) {
 }
 
 TEST_F(ImageClassTest, PicturesThatCannotBeReadReportEveryOperation) {
-    std::string missing = AddPictureBytes("missing.jpg", "", "Missing");
-    std::remove(missing.c_str());
+    std::remove(AddPictureBytes("missing.jpg", "", "Missing").c_str());
+    const std::string missing = "number 3";  // the host has no path for a picture whose file is gone
     QByteArray png = pixtest::EncodeWithQt(Quadrants(), "png");
     int data = png.indexOf("IDAT") + 4;
     for (int i = data; i < data + 40; ++i) png[i] = static_cast<char>(i * 37);

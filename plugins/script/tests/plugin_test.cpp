@@ -11,6 +11,7 @@
 #include "module.h"
 #include "paths.h"
 #include "plugin_manager.h"
+#include "recording_host.h"
 #include "registry.h"
 #include "result_codes.h"
 #include "scoped_hive.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using tessary_test::FakeHost;
+using qvtest::RecordingHost;
 using tessary_test::FileText;
 
 constexpr const char* kPlugins = "Software\\Marbrook\\Quivera\\Plugins";
@@ -136,7 +137,7 @@ TEST_F(PluginTest, IdsOfNonAsciiPathsStayUsable) {
     std::map<std::string, int> names = Listed(manager);
     ASSERT_EQ(names.count("Accented"), 1u);
     EXPECT_EQ(names["Accented"], static_cast<int>(FoldedPath(templates / name) & 0x7FFFFFFFu));
-    FakeHost host(album.path());
+    RecordingHost host(album.path());
     EXPECT_EQ(manager->Generate(names["Accented"], &host), QV_OK);
     EXPECT_TRUE(qvtest::Exists(album / "page.html"));
 }
@@ -178,7 +179,7 @@ TEST_F(PluginTest, GeneratesLaunchesAndNamesTheAlbum) {
                             "function LaunchAlbum(folder) LaunchApp(folder .. '/index.html') end\n");
     IAlbumTemplateManager* manager = Manager();
     int id = Listed(manager)["Album"];
-    FakeHost host(album.path());
+    RecordingHost host(album.path());
     host.AddPicture("one");
     EXPECT_EQ(manager->Generate(id, &host), QV_OK);
     EXPECT_EQ(FileText(album / "index.html"), "<html>1</html>");
@@ -207,7 +208,7 @@ TEST_F(PluginTest, AScriptMailsThePageItWroteInAFreshAndARegeneratedAlbum) {
     for (const char* subject : {"Lakes", "Lakes again"}) {
         SCOPED_TRACE(subject);
         for (const char* name : {"record", "record.page"}) std::remove((album / name).c_str());
-        FakeHost host(album.path());
+        RecordingHost host(album.path());
         host.AddParam("Subject", QV_EDIT, 0, subject);
         EXPECT_EQ(manager->Generate(id, &host), QV_OK);
         std::vector<std::string> record = tessary_test::WaitForRecord(album / "record");
@@ -224,8 +225,8 @@ TEST_F(PluginTest, GenerateAnswersFailureWhenNothingWasGenerated) {
     Script("cancelled.lua", Describing("Cancelled") + "function GenerateAlbum() CheckAbort(1) end");
     IAlbumTemplateManager* manager = Manager();
     std::map<std::string, int> names = Listed(manager);
-    FakeHost host(album.path());
-    host.cancelAfter = 0;
+    RecordingHost host(album.path());
+    host.cancelAtProgress = 1;
     EXPECT_EQ(manager->Generate(names["Failing"], &host), QV_FAILED);
     EXPECT_EQ(manager->Generate(names["Cancelled"], &host), QV_FAILED);
     int unknown = 0;
@@ -241,7 +242,7 @@ TEST_F(PluginTest, IdsOfAnEarlierLoadMeanNothing) {
     int id = Listed(Manager())["A"];
     plugins.ReleasePlugins(loaded);
     IAlbumTemplateManager* fresh = Manager();
-    FakeHost host(album.path());
+    RecordingHost host(album.path());
     EXPECT_EQ(fresh->Generate(id, &host), QV_FAILED);
     EXPECT_FALSE(qvtest::Exists(album / "page"));
 }
@@ -249,7 +250,7 @@ TEST_F(PluginTest, IdsOfAnEarlierLoadMeanNothing) {
 TEST_F(PluginTest, ProgressStartsAfreshInANewLoad) {
     Script("a.lua", Describing("A") + "function GenerateAlbum() CheckAbort() end");
     Script("b.lua", Describing("B") + "function GenerateAlbum() CheckAbort(50, 'Half') end");
-    FakeHost host(album.path());
+    RecordingHost host(album.path());
     IAlbumTemplateManager* manager = Manager();
     std::map<std::string, int> names = Listed(manager);
     manager->Generate(names["B"], &host);
@@ -257,7 +258,7 @@ TEST_F(PluginTest, ProgressStartsAfreshInANewLoad) {
     plugins.ReleasePlugins(loaded);
     manager = Manager();
     manager->Generate(Listed(manager)["A"], &host);
-    EXPECT_EQ(host.progress, (std::vector<FakeHost::Progress>{{50, "Half"}, {50, "Half"}, {0, ""}}));
+    EXPECT_EQ(host.progress, (std::vector<std::string>{"50 Half", "50 Half", "0 "}));
 }
 
 TEST_F(PluginTest, ParametersRunThroughTheManager) {

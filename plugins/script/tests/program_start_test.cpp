@@ -4,6 +4,7 @@
 
 #include "paths.h"
 #include "script_host.h"
+#include "recording_host.h"
 #include "script_run.h"
 #include "tessary_test_support.h"
 
@@ -23,7 +24,7 @@ protected:
     qvtest::ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder album;
-    tessary_test::FakeHost host{album.path()};
+    qvtest::RecordingHost host{album.path()};
     std::string script;
 };
 

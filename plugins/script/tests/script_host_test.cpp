@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "paths.h"
+#include "recording_host.h"
 #include "script_run.h"
 #include "tessary_test_support.h"
 
 namespace {
 
 using qvtest::ShellOpenRecorder;
-using tessary_test::FakeHost;
+using qvtest::RecordingHost;
 using tessary_test::FileText;
-using Progress = FakeHost::Progress;
 
 class ScriptHostTest : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
     ShellOpenRecorder shell;
     qvtest::TempFolder templates;
     qvtest::TempFolder album;
-    FakeHost host{album.path()};
+    RecordingHost host{album.path()};
 };
 
 TEST_F(ScriptHostTest, CleanGenerationLeavesNoLog) {
@@ -74,10 +74,10 @@ TEST_F(ScriptHostTest, FailedGenerationIsShownAndAnswersFailure) {
 }
 
 TEST_F(ScriptHostTest, CancellingAnswersFailure) {
-    host.cancelAfter = 2;
+    host.cancelAtProgress = 3;
     std::string script = Script("function GenerateAlbum() while not CheckAbort(10, 'working') do end end");
     EXPECT_EQ(tessary::RunGenerateAlbum(script, &host), -1);
-    EXPECT_EQ(host.progress, (std::vector<Progress>{{10, "working"}, {10, "working"}, {10, "working"}}));
+    EXPECT_EQ(host.progress, (std::vector<std::string>{"10 working", "10 working", "10 working"}));
     EXPECT_EQ(LogOf(script), "(missing)");
 }
 
@@ -86,7 +86,7 @@ TEST_F(ScriptHostTest, ProgressKeepsItsLastValuesAcrossCallsAndRuns) {
     EXPECT_EQ(tessary::RunGenerateAlbum(script, &host), 0);
     std::string next = Script("function GenerateAlbum() CheckAbort({}) end", "next.lua");
     EXPECT_EQ(tessary::RunGenerateAlbum(next, &host), 0);
-    EXPECT_EQ(host.progress, (std::vector<Progress>{{50, "Half"}, {50, "Half"}, {1, "a"}, {1, "a"}}));
+    EXPECT_EQ(host.progress, (std::vector<std::string>{"50 Half", "50 Half", "1 a", "1 a"}));
 }
 
 TEST_F(ScriptHostTest, AlbumGlobalsComputeAsAlbumScriptsExpect) {
@@ -184,7 +184,7 @@ TEST_F(ScriptHostTest, CopyGlobalsWriteOnlyInsideTheAlbum) {
 }
 
 TEST_F(ScriptHostTest, CopyDirRefusesToCopyAFolderIntoItself) {
-    FakeHost inside(templates / "album");
+    RecordingHost inside(templates / "album");
     qvtest::WriteFile(templates / "page.html", "page");
     std::string script = Script("function GenerateAlbum() CopyDir('', 'copy') end");
     EXPECT_EQ(tessary::RunGenerateAlbum(script, &inside), 0);
@@ -212,7 +212,7 @@ TEST_F(ScriptHostTest, HostParametersBecomeGlobals) {
         value.Number = number;
         chosen.Values.PushBack(value);
     }
-    host.AddParam(chosen);
+    host.params.PushBack(chosen);
     QVParamInfo fallback;
     fallback.InternalName = "Fallback";
     fallback.Type = QV_INT;
@@ -221,7 +221,7 @@ TEST_F(ScriptHostTest, HostParametersBecomeGlobals) {
         value.Number = number;
         fallback.Values.PushBack(value);
     }
-    host.AddParam(fallback);
+    host.params.PushBack(fallback);
     EXPECT_EQ(Generated("result = table.concat({Count, Slide, Back, Title, Picture, tostring(Show), tostring(Line), "
                         "tostring(NoValue), div, Chosen, Fallback}, '|')"),
               "-5|30|2164195328|My album|logo.png|true|nil|nil|replaced|2|5");
@@ -234,7 +234,7 @@ TEST_F(ScriptHostTest, BuiltInParametersSetQualityAndInterpolation) {
     };
     const Case cases[] = {{"Nearest Neighbor", 5}, {"Bilinear", 3}, {"Bicubic", 7}, {"Unknown", 7}};
     for (const Case& c : cases) {
-        FakeHost settings(album.path());
+        RecordingHost settings(album.path());
         settings.AddParam("JPEGQuality", QV_INT_RANGE, 85);
         settings.AddParam("InterpolationMode", QV_COMBOBOX, 0, c.mode);
         EXPECT_EQ(tessary::RunGenerateAlbum(Script("function GenerateAlbum() end"), &settings), 0);

@@ -156,7 +156,7 @@ TEST_F(ValueClassesTest, FontParametersBecomeFonts) {
     block.rgbColors = 0x00FF8000;  // blue 255, green 128
     value.FontBlock = QVFontBlockRef(block);
     param.Values.PushBack(value);
-    host.AddParam(param);
+    host.params.PushBack(param);
     ASSERT_TRUE(state->Protected([this](lua_State* L) { tessary::ImportHostParams(L, run); }));
     ASSERT_TRUE(Run("result = string.format('%s %d %s %s %s', TitleFont:GetName(), TitleFont:GetHeight(), "
                     "TitleFont:GetWeight(), TitleFont:GetStrHexColor(), tostring(TitleFont:IsUnderline()))"));

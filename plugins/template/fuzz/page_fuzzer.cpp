@@ -7,7 +7,8 @@
 #include <string>
 
 #include "generation_context.h"
-#include "memory_album.h"
+#include "private_template.h"
+#include "recording_host.h"
 #include "plugin_exception.h"
 
 namespace {
@@ -23,22 +24,14 @@ constexpr const char* kDescription =
     "[Page1Param5]\nName=Logo\nType=QV_FILE\nDefaultValue=logo.png\nDestination=images/logo.png\nTag=#LOGO#\n";
 
 // The album: five pictures without files, one of whose titles names variables and keys.
-qv_vector<QVImageInfo> Pictures() {
-    qv_vector<QVImageInfo> pictures;
-    for (int i = 0; i < 5; ++i) {
-        QVImageInfo picture;
-        picture.Name = i == 2 ? "#NAME2# \"#TITLE#\"" : "Picture";
-        picture.Description = "one\r\ntwo #IMG0#";
-        picture.Index = i;
-        pictures.PushBack(picture);
-    }
-    return pictures;
+void AddPictures(qvtest::RecordingHost& host) {
+    for (int i = 0; i < 5; ++i) host.AddPicture(i == 2 ? "#NAME2# \"#TITLE#\"" : "Picture", "one\r\ntwo #IMG0#");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static tmplmem::PrivateTemplate fuzzTemplate(kDescription, {"gallery.htm", "detail.htm"});
+    static tmpltest::PrivateTemplate fuzzTemplate(kDescription, {"gallery.htm", "detail.htm"});
     std::string input(reinterpret_cast<const char*>(data), size);
     if (input.find('\0') != std::string::npos) return 0;  // page texts hold no NUL
     size_t lineEnd = input.find('\n');
@@ -49,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tree.SetHtmlPrintMode(true);
     if (!tree.Parse(page)) return 0;
 
-    tmplmem::MemoryHost host(Pictures(), fuzzTemplate.Params(title));
+    qvtest::RecordingHost host;  // in memory
+    AddPictures(host);
+    host.params = fuzzTemplate.Params(title);
     qv::tmpl::GenerationContext context(0, fuzzTemplate.Installer(), &host);
     if (!context.ReadRunParameters()) __builtin_trap();
     int written = 0;

@@ -17,7 +17,7 @@ using qv::tmpl::CPageWalk;
 using qv::tmpl::CPixwright;
 using tmpltest::GenerationFixture;
 using tmpltest::OneLine;
-using tmpltest::Param;
+using qvtest::Param;
 using tmpltest::TemplateSpec;
 using tmpltest::WrittenPage;
 

@@ -13,7 +13,7 @@ using qv::tmpl::kCorvane;
 using qv::tmpl::kWebloom;
 using tmpltest::GenerationFixture;
 using tmpltest::OneLine;
-using tmpltest::Param;
+using qvtest::Param;
 using tmpltest::TemplateSpec;
 using tmpltest::WrittenPage;
 

@@ -32,7 +32,7 @@ void GenerationFixture::AddPicture(const std::string& file, const std::string& t
     std::string format = qv::FileExtension(file);
     qvtest::WriteFile(path, pixtest::EncodeWithQt(pixtest::SolidBitmap(width, height, 0x3366CCFF), format.c_str())
                                 .toStdString());
-    host.pictures.push_back({path, title, description, ""});
+    host.AddPicture(title, description, "", path);
 }
 
 std::vector<WrittenPage> GenerationFixture::Generate(const TemplateSpec& spec, const qv::tmpl::PluginFlavour& flavour,

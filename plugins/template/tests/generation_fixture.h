@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "generation_context.h"
+#include "plain_image_object.h"
 #include "plugin_fixture.h"
+#include "recording_host.h"
 #include "scoped_hive.h"
 #include "test_support.h"
 
@@ -45,7 +46,8 @@ protected:
     qvtest::ScopedHive hive;
     qvtest::TempFolder temp;
     qvtest::InstalledPrompt prompt;
-    FakeHost host{temp / "album"};
+    // Over the tests' own copy of the image library, which counts its pictures.
+    qvtest::RecordingHost host{temp / "album", pixwright::NewPlainImage};
 
 private:
     std::map<std::string, int> installed_;  // template IDs by plug-in ID

@@ -153,7 +153,7 @@ TEST_F(OperationBlocks, TextArgumentsGetBackTheApostrophesOfKeys) {
     spec.NumParameters = 1;
     spec.ParamSections = "[Page1Param1]\nName=Title\nType=QV_EDIT\nDefaultValue=x\nTag=#TITLE#\n";
     qv_vector<QVParamInfo> params;
-    params.PushBack(tmpltest::Param("Title", QV_EDIT, QV_VALUE_INPUTED, 0, "Tom's"));
+    params.PushBack(qvtest::Param("Title", QV_EDIT, QV_VALUE_INPUTED, 0, "Tom's"));
     host.SetTemplateParams(params);
     for (const qv::tmpl::PluginFlavour* flavour : {&qv::tmpl::kWebloom, &qv::tmpl::kCorvane}) {
         spec.PluginName = flavour->Id;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
+#include "recording_host.h"
 #include "page_keys.h"
 
 namespace {
@@ -15,7 +15,7 @@ using qv::tmpl::CKeyPass;
 using qv::tmpl::HTMLQVParamInfo;
 using qv::tmpl::ParamKey;
 using qv::tmpl::RegisterParamKeys;
-using tmpltest::Param;
+using qvtest::Param;
 
 HTMLQVParamInfo Definition(int id, const char* name, QVParamType type, const char* tag) {
     HTMLQVParamInfo definition;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fake_host.h"
+#include "recording_host.h"
 #include "param_text.h"
 #include "result_codes.h"
 
@@ -11,7 +11,7 @@ namespace {
 using qv::tmpl::FormatParamValue;
 using qv::tmpl::FormatPlainValue;
 using qv::tmpl::InterpolationModeOf;
-using tmpltest::Param;
+using qvtest::Param;
 
 QVParamValueInfo Value(int kind, int number, const char* text = "") {
     QVParamValueInfo value;

@@ -213,7 +213,7 @@ TEST_F(PictureJobs, PicturesInFlightStayWithinTheMemoryBudgetAndTheReadAhead) {
         const bool large = i == kSmall / 2;  // 1000 x 800: 3.2 MB decoded, as much again framed
         const std::string path = temp / ("photos/" + n + ".jpg");
         qvtest::WriteFile(path, pixtest::EncodeWithQt(pixtest::PatternBitmap(large ? 1000 : 300, large ? 800 : 200, i), "jpg").toStdString());
-        host.pictures.push_back({path, n, "", ""});
+        host.AddPicture(n, "", "", path);
         blocks += Img("{#Out(Border(Load(" + n + "),1),'framed/(" + n + ").png')}") +
                   Img("{#Out(ResizeKeepAsp(Load(" + n + "),100,100),'small/(" + n + ").jpg')}");
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
+#include "recording_host.h"
 #include "template_files.h"
 #include "test_support.h"
 
@@ -52,9 +52,9 @@ protected:
 
     // A file parameter: the file, then its name in the album.
     static QVParamInfo FileParam(const std::string& file, const std::string& name) {
-        QVParamInfo param = tmpltest::Param("file", QV_FILE, QV_VALUE_DEFAULT, 0, file.c_str());
-        param.Values.PushBack(tmpltest::Param("", QV_FILE, QV_VALUE_INPUTED, 0, name.c_str()).Values[0]);
-        param.Values.PushBack(tmpltest::Param("", QV_FILE, QV_VALUE_ENUM, 0, "All files (*.*)|*.*||").Values[0]);
+        QVParamInfo param = qvtest::Param("file", QV_FILE, QV_VALUE_DEFAULT, 0, file.c_str());
+        param.Values.PushBack(qvtest::Param("", QV_FILE, QV_VALUE_INPUTED, 0, name.c_str()).Values[0]);
+        param.Values.PushBack(qvtest::Param("", QV_FILE, QV_VALUE_ENUM, 0, "All files (*.*)|*.*||").Values[0]);
         return param;
     }
 
@@ -63,13 +63,13 @@ protected:
     qvtest::TempFolder temp;
     std::string folder = temp / "template/";
     std::vector<std::string> skipList;
-    tmpltest::FakeHost host{temp / "album"};
+    qvtest::RecordingHost host{temp / "album"};
 };
 
 TEST_F(TemplateFiles, TheTemplatesOwnFilesAndTheFileParametersGoIntoTheAlbum) {
     qv_vector<QVParamInfo> params;
     params.PushBack(FileParam(temp / "logo.png", "images/logo.png"));
-    params.PushBack(tmpltest::Param("title", QV_EDIT, QV_VALUE_DEFAULT, 0, "not a file"));
+    params.PushBack(qvtest::Param("title", QV_EDIT, QV_VALUE_DEFAULT, 0, "not a file"));
     params.PushBack(FileParam(temp / "logo.png", "../logo.png"));
     params.PushBack(FileParam(temp / "logo.png", ""));
     params.PushBack(FileParam("", "images/none.png"));

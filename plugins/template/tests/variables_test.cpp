@@ -177,8 +177,8 @@ TEST_F(VariablePass, InformationAndExifComeFromThePictureFile) {
     std::string path = temp / "photos/lake.jpg";
     qvtest::WriteFile(path, pixtest::WithTags(pixtest::EncodeWithQt(pixtest::SolidBitmap(64, 48, 0x3366CCFF), "jpg"), tags)
                                 .toStdString());
-    host.pictures.push_back({path, "Lake", "", ""});
-    host.pictures.push_back({temp / "photos/missing.jpg", "Missing", "", ""});
+    host.AddPicture("Lake", "", "", path);
+    host.AddPicture("Missing", "", "", temp / "photos/missing.jpg");
     const size_t kilobytes = (qvtest::ReadFile(path).size() + 512) / 1024;
 
     TemplateSpec spec;

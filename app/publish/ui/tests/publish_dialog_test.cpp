@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "ftp_test_servers.h"
+#include "create_folder_dlg.h"
 #include "image_button.h"
 #include "module.h"
 #include "paths.h"
@@ -64,6 +65,25 @@ protected:
         ASSERT_EQ(Tree()->topLevelItemCount(), 1);
         ASSERT_EQ(Tree()->topLevelItem(0)->text(0), "/");
     }
+    // Create Folder, answering its question by typing name and pressing Enter (or cancelling it
+    // when name is null); a screenshot of the question when one is named.
+    void CreateFolder(const char* name, const char* screenshot = nullptr) {
+        qvtest::Later([name, screenshot] {
+            auto* ask = qobject_cast<qv::publish::CCreateFTPFolder*>(qvtest::ActiveModal());
+            ASSERT_NE(ask, nullptr);
+            EXPECT_EQ(ask->windowTitle(), "Create FTP folder");
+            EXPECT_TRUE(ask->edit().text().isEmpty());
+            if (!name) {
+                ask->reject();
+                return;
+            }
+            QTest::keyClicks(&ask->edit(), name);
+            if (screenshot) Screenshot(ask, screenshot);
+            QTest::keyClick(&ask->edit(), Qt::Key_Return);
+        });
+        QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
+        ASSERT_TRUE(WaitIdle());
+    }
     QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& name) {
         for (int i = 0; i < parent->childCount(); ++i) {
             if (parent->child(i)->text(0) == name) return parent->child(i);
@@ -106,9 +126,11 @@ TEST_F(PublishDialog, ConnectsBrowsesCreatesAndRemovesFolders) {
     EXPECT_FALSE(Find<QAbstractButton>("removeFolder")->isEnabled());  // the root
     EXPECT_TRUE(Find<QAbstractButton>("createFolder")->isEnabled());
 
-    prompt.texts.push_back("summer");
-    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
-    ASSERT_TRUE(WaitIdle());
+    const std::vector<std::string> before = qvtest::ListTree(server.root());
+    CreateFolder(nullptr);
+    CreateFolder("");
+    EXPECT_EQ(qvtest::ListTree(server.root()), before) << "a cancelled or empty name creates nothing";
+    CreateFolder("summer", "publish-create-folder");
     ASSERT_TRUE(qvtest::Exists(server.root() + "/summer"));
     QTreeWidgetItem* summer = Tree()->currentItem();
     ASSERT_NE(summer, nullptr);
@@ -128,9 +150,7 @@ TEST_F(PublishDialog, ConnectsBrowsesCreatesAndRemovesFolders) {
 
 TEST_F(PublishDialog, TransfersWithEveryControlDisabledAndRepublishesOnlyTheList) {
     ConnectNamed();
-    prompt.texts.push_back("album");
-    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
-    ASSERT_TRUE(WaitIdle());
+    CreateFolder("album");
     ASSERT_EQ(Tree()->currentItem()->text(0), "album");
 
     bool sawBusy = false;
@@ -197,9 +217,7 @@ TEST_F(PublishDialog, AFailedTransferSaysSoAndOpensTheLog) {
 
 TEST_F(PublishDialog, CancelStopsTheTransferAndLeavesNoFileList) {
     ConnectNamed();
-    prompt.texts.push_back("cancelled");
-    QTest::mouseClick(Find<QAbstractButton>("createFolder"), Qt::LeftButton);
-    ASSERT_TRUE(WaitIdle());
+    CreateFolder("cancelled");
     QTimer canceller;
     QObject::connect(&canceller, &QTimer::timeout, [&] {
         qv::ui::CProgressDlg* progress = dialog->findChild<qv::ui::CProgressDlg*>();

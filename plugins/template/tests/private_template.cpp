@@ -1,4 +1,4 @@
-#include "memory_album.h"
+#include "private_template.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 
 #include "result_codes.h"
 
-namespace tmplmem {
+namespace tmpltest {
 
 PrivateTemplate::PrivateTemplate(const std::string& description, const std::vector<std::string>& pageFiles) {
     folder_ = std::filesystem::temp_directory_path().string() + "/qv-memory-album-XXXXXX";
@@ -40,17 +40,4 @@ qv_vector<QVParamInfo> PrivateTemplate::Params(const std::string& firstText) {
     return params;
 }
 
-int MemoryHost::GetTemplateParams(qv_vector<QVParamInfo>* params) {
-    if (params) *params = params_;
-    return QV_OK;
-}
-
-int MemoryHost::EnumImages(qv_vector<QVImageInfo>* images) {
-    // Room for all at once (PushBack grows a list that its element would fill, hence one more):
-    // grown 16 pictures at a time, the list of a large album costs more than its pages.
-    images->Reserve(images->size() + pictures_.size() + 1);
-    for (const QVImageInfo& picture : pictures_) images->PushBack(picture);
-    return QV_OK;
-}
-
-}  // namespace tmplmem
+}  // namespace tmpltest
