@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "codecs.h"
 #include "graphic_processor.h"
 #include "pending_picture.h"
+#include "stream.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ constexpr int kInterpolation = 7;  // bicubic: what a theme that cares about qua
 struct Photo {
     int width = 0, height = 0;
     std::vector<uint8_t> jpeg;
+    std::string path;  // the file the processor reads it from, as album generation does
 };
 
 // Photos measured together: each benchmark iteration goes through all of them.
@@ -58,8 +61,20 @@ std::vector<PhotoSet>& Sets() {
     return sets;
 }
 
+// The made photos' files, removed at the end.
+const std::string& MadeFolder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/qv-picture-bench-XXXXXX";
+        return std::string(mkdtemp(name) ? name : "/tmp");
+    }();
+    return folder;
+}
+
 void AddMadeSet(const char* name, int width, int height) {
-    Sets().push_back({name, {{width, height, qvbench::MakeCameraJpeg(width, height, 12345)}}});
+    Photo photo{width, height, qvbench::MakeCameraJpeg(width, height, 12345), MadeFolder() + "/" + name + ".jpg"};
+    std::ofstream(photo.path, std::ios::binary).write(reinterpret_cast<const char*>(photo.jpeg.data()),
+                                                      static_cast<std::streamsize>(photo.jpeg.size()));
+    Sets().push_back({name, {std::move(photo)}});
 }
 
 // The first ten JPEGs of the folder in name order; false when there is none.
@@ -74,6 +89,7 @@ bool AddFolderSet(const std::string& folder) {
     for (const std::string& path : paths) {
         std::ifstream file(path, std::ios::binary);
         Photo photo;
+        photo.path = path;
         photo.jpeg.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         int subsampling = 0, colourspace = 0;
         if (tjDecompressHeader3(handle, photo.jpeg.data(), photo.jpeg.size(), &photo.width, &photo.height, &subsampling,
@@ -98,10 +114,10 @@ OpInfo FitWithin(CGProcessor& processor, int side) {
     return fit;
 }
 
-// One photo as album generation treats it: read once, the decode reserved for both jobs, each job
-// fitting a working image within its side and saving it as JPEG.
+// One photo as album generation treats it: read from its file once, the decode reserved for
+// both jobs, each job fitting a working image within its side and saving it as JPEG.
 size_t ProcessorJobs(CGProcessor& processor, const Photo& photo) {
-    StreamRef input(CreateMemoryStream(photo.jpeg));
+    StreamRef input(OpenFileStream(photo.path, FileMode::Read));
     QVImageStream source;
     source.Format = "jpg";
     source.Stream = input.get();
@@ -189,14 +205,16 @@ double PhotosOf(const std::string& benchmark) {
     return 1;
 }
 
-// Keeps each run's time per photo of its set (both jobs) and the peak memory after the processor's runs.
+// Keeps each run's processor time per photo of its set (both jobs) and the peak memory after the processor's runs.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             std::string name = run.benchmark_name();
             name = name.substr(0, name.find("/real_time"));
-            secondsPerPicture[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / PhotosOf(name);
+            // The time on the processor: one thread's work, which other load on the machine
+            // disturbs far less than the time on the clock.
+            secondsPerPicture[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) / PhotosOf(name);
             if (name.rfind("Processor", 0) == 0) jobPeakMegabytes[name] = run.counters.at("peak_MB");
         }
         ConsoleReporter::ReportRuns(runs);
@@ -217,17 +235,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long beforeJobs = qvbench::StatusMegabytes("VmRSS:");
-    for (const PhotoSet& set : Sets())
-        benchmark::RegisterBenchmark(("Processor/" + set.name).c_str(), BM_Processor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The processor and the floor of a set one right after the other, so that both meet the same
+    // load on a shared machine.
     for (const PhotoSet& set : Sets()) {
-        benchmark::RegisterBenchmark(("QtBaseline/" + set.name).c_str(), BM_QtBaseline, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("Processor/" + set.name).c_str(), BM_Processor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("DecodeFloor/" + set.name).c_str(), BM_DecodeFloor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(("QtBaseline/" + set.name).c_str(), BM_QtBaseline, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nOne thread, a %d-pixel copy and a %d-pixel thumbnail per photo, JPEG quality %d (times per photo):\n", kCopySide,
+    std::printf("\nOne thread, a %d-pixel copy and a %d-pixel thumbnail per photo, JPEG quality %d (processor time per photo):\n", kCopySide,
                 kThumbnailSide, kQuality);
     for (const PhotoSet& set : Sets()) {
         const double processor = reporter.secondsPerPicture["Processor/" + set.name];
@@ -247,5 +266,6 @@ int main(int argc, char** argv) {
                     reporter.jobPeakMegabytes["Processor/" + set.name], beforeJobs,
                     first.width * static_cast<double>(first.height) * 4 / 1048576.0);
     }
+    std::filesystem::remove_all(MadeFolder());
     return 0;
 }

@@ -177,8 +177,10 @@ CAlbumSheet::CAlbumSheet(wizard::CWizardSession& session, std::string projectToO
       session_(session),
       projectToOpen_(std::move(projectToOpen)) {
     start_ = new CAlbumIntro(session, this);
+    openAlbum_ = new COpenAlbum(session, this);
     final_ = new CFinalPage(session, this);
     AddPage(wizard::kStartPage, start_);
+    AddPage(wizard::kOpenAlbumPage, openAlbum_);
     AddPage(wizard::kFinalPage, final_);
     for (int image : kStepImages) Skin::LoadSkinImageOrWarn(image);
     SetCloseGuard([this] { return session_.RequestClose(); });

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "open_album_page.h"
 #include "page_controllers.h"
 #include "property_sheet.h"
 
@@ -86,6 +87,7 @@ public:
     CAlbumSheet(wizard::CWizardSession& session, std::string projectToOpen, QWidget* parent = nullptr);
 
     CAlbumIntro& startPage() { return *start_; }
+    COpenAlbum& openAlbumPage() { return *openAlbum_; }
     CFinalPage& finalPage() { return *final_; }
 
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
@@ -102,6 +104,7 @@ private:
     std::string projectToOpen_;
     bool shown_ = false;
     CAlbumIntro* start_;
+    COpenAlbum* openAlbum_;
     CFinalPage* final_;
 };
 

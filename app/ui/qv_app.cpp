@@ -13,6 +13,8 @@
 #include "skin.h"
 #include "startup.h"
 #include "string_table.h"
+#include "tips.h"
+#include "tips_dlg.h"
 #include "user_prompt.h"
 
 namespace qv::ui {
@@ -78,7 +80,9 @@ CAlbumSheet& CQVApp::BuildSheet(const std::vector<std::string>& arguments) {
 
 int CQVApp::InitInstance(const std::vector<std::string>& arguments) {
     if (!StartUp()) return 1;
-    BuildSheet(arguments).exec();
+    CAlbumSheet& sheet = BuildSheet(arguments);
+    QMetaObject::invokeMethod(&sheet, [this, arguments] { ShowTipsAtStartUp(arguments); }, Qt::QueuedConnection);
+    sheet.exec();
     album_.SetProgressDisplay(nullptr);
     session_.Release();
     return 0;
@@ -93,13 +97,33 @@ void CQVApp::ShowHelpMenu() {
     QAction* contents = menu.addAction("&Help Contents", [this] { shell_.OpenHelp(); });
     menu.setDefaultAction(contents);
     menu.addSeparator();
+    menu.addAction("Ti&p of the day...", [this] { ShowTips(); });
     menu.addAction("&What's new...", [this] { shell_.OpenNews(); });
+    menu.addSeparator();
     menu.addAction("&Online support (web)", [this] { shell_.OpenSupportLink(); });
     menu.addAction("&Technical support (e-mail)", [this] {
         if (int message = shell_.MailSupport())
             UserPrompt().Ask(wizard::LoadString(message), PromptButtons::Ok, PromptIcon::Error);
     });
+    menu.addSeparator();
+    menu.addAction(wizard::LoadString(wizard::text::kAbout), [this] { ShowAbout(); });
     menu.exec(QCursor::pos());
+}
+
+void CQVApp::ShowTips() {
+    CTipDlg tips(sheet_.get());
+    tips.exec();
+}
+
+void CQVApp::ShowTipsAtStartUp(const std::vector<std::string>& arguments) {
+    if (!wizard::TipsAllowedAtStartUp(arguments)) return;
+    CTipDlg tips(sheet_.get());
+    if (tips.ShowAtStartUp()) tips.exec();
+}
+
+void CQVApp::ShowAbout() {
+    CAboutDlg about([this] { shell_.OpenSupportLink(); }, sheet_.get());
+    about.exec();
 }
 
 }  // namespace qv::ui

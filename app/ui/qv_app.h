@@ -43,6 +43,11 @@ public:
 
     void ShowHelpMenu();
     void ShowPageHelp();
+    // The tip of the day at once; the start-up check, which shows it only when the user wants
+    // tips at start-up and the command line asks for no silent start; the about box.
+    void ShowTips();
+    void ShowTipsAtStartUp(const std::vector<std::string>& arguments);
+    void ShowAbout();
 
 private:
     void SetUpSkin();

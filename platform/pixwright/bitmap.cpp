@@ -18,8 +18,10 @@ namespace {
 // Large pixel buffers are mapped from the system and kept for the next picture: allocating them
 // anew costs a page fault for every 4 KB, which for camera-size pictures is a good part of a
 // decode, and the C library's heaps, one per thread, would keep every freed one resident. The
-// pool keeps a few buffers per core, the smallest first to go.
+// pool keeps a few buffers per core and no more than kKeptBytes in all, the smallest first to go,
+// so that a process holds little once its pictures are done.
 constexpr size_t kPooledBytes = 1u << 20;
+constexpr size_t kKeptBytes = static_cast<size_t>(kKeptBitmapBytes);
 
 struct Block {
     uint8_t* data;
@@ -56,9 +58,11 @@ public:
             if (best != free_.end()) {
                 Block* block = *best;
                 free_.erase(best);
+                keptBytes_ -= block->capacity;
                 return block;
             }
             if (other != free_.end()) {
+                keptBytes_ -= (*other)->capacity;
                 Free(*other);
                 free_.erase(other);
             }
@@ -81,18 +85,29 @@ public:
         }
         BufferPool& pool = Instance();
         std::lock_guard guard(pool.lock_);
-        if (pool.free_.size() == pool.limit_) {
-            // Keep the larger ones: they serve every smaller picture too.
+        if (block->capacity > kKeptBytes) {
+            Free(block);
+            return;
+        }
+        while (pool.free_.size() == pool.limit_ || pool.keptBytes_ + block->capacity > kKeptBytes) {
+            // Keep the larger ones: they serve the pictures of their size and a little smaller.
             auto smallest = std::min_element(pool.free_.begin(), pool.free_.end(),
                                              [](Block* a, Block* b) { return a->capacity < b->capacity; });
             if ((*smallest)->capacity >= block->capacity) {
                 Free(block);
                 return;
             }
+            pool.keptBytes_ -= (*smallest)->capacity;
             Free(*smallest);
             pool.free_.erase(smallest);
         }
         pool.free_.push_back(block);
+        pool.keptBytes_ += block->capacity;
+    }
+
+    size_t KeptBytes() {
+        std::lock_guard guard(lock_);
+        return keptBytes_;
     }
 
     static BufferPool& Instance() {
@@ -110,6 +125,7 @@ private:
 
     std::mutex lock_;
     std::vector<Block*> free_;
+    size_t keptBytes_ = 0;  // of the free buffers
     const size_t limit_ = 2 * std::max(1u, std::thread::hardware_concurrency()) + 2;
 };
 
@@ -120,6 +136,7 @@ bool SizeAllowed(int64_t width, int64_t height) {
 }
 
 int64_t LiveBitmapBytes() { return gLiveBytes.load(); }
+int64_t KeptBitmapBytes() { return static_cast<int64_t>(BufferPool::Instance().KeptBytes()); }
 int64_t PeakBitmapBytes() { return gPeakBytes.load(); }
 void ResetPeakBitmapBytes() { gPeakBytes = gLiveBytes.load(); }
 

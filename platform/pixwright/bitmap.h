@@ -24,6 +24,9 @@ bool SizeAllowed(int64_t width, int64_t height);
 int64_t LiveBitmapBytes();
 int64_t PeakBitmapBytes();
 void ResetPeakBitmapBytes();
+// The bytes of freed bitmaps kept for the next ones, at most kKeptBitmapBytes.
+int64_t KeptBitmapBytes();
+constexpr int64_t kKeptBitmapBytes = 64LL << 20;
 
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 255;

@@ -30,7 +30,7 @@ namespace {
 
 // What the pictures made and not yet written may hold: work goes on past a source that is slow
 // to finish, and while the pages are written, until its pictures hold this much.
-constexpr int64_t kWaitingPictureBytes = 32LL << 20;
+constexpr int64_t kWaitingPictureBytes = 16LL << 20;
 
 // The box that the first operation that needs pixels shrinks the picture to: the graphic
 // processor's resizing operations shrink it to a box, which LoadThumbnail and Resize cut and the

@@ -114,8 +114,7 @@ TEST_F(WizardTest, TheStartPageRemembersModifyAndMovesOnWithIt) {
     QTest::mouseDClick(&start.modifyButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(WizardSettings().Get(setting::CreateNew), 0);
-    // The open-album page is not built yet: the sheet passes on to the next page it has.
-    EXPECT_EQ(sheet.GetActiveIndex(), wizard::kFinalPage);
+    EXPECT_EQ(sheet.GetActiveIndex(), wizard::kOpenAlbumPage);
 }
 
 TEST_F(WizardTest, CtrlCOnTheStartPageCreatesANewAlbum) {

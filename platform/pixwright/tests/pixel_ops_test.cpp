@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "bitmap.h"
 #include "picture_fixtures.h"
 
 using namespace pixwright;
@@ -20,6 +22,22 @@ std::vector<uint32_t> AllPixels(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) pixels.push_back(PixelAt(image, x, y));
     return pixels;
+}
+
+// Freed camera-size bitmaps are kept for the next ones of their size, but never more than the
+// pool's bound in all, however many were alive at once.
+TEST(BitmapPoolTest, FreedBitmapsAreReusedAndKeptWithinTheirBound) {
+    constexpr int kSide = 1500;  // 9 MB each
+    constexpr int64_t kBytes = int64_t{kSide} * kSide * 4;
+    std::vector<QImage> alive;
+    for (int i = 0; i < 12; ++i) alive.push_back(pixwright::NewBitmap(kSide, kSide));
+    alive.clear();
+    const int64_t kept = pixwright::KeptBitmapBytes();
+    EXPECT_LE(kept, pixwright::kKeptBitmapBytes);
+    EXPECT_GE(kept, pixwright::kKeptBitmapBytes - 2 * kBytes);
+    const QImage again = pixwright::NewBitmap(kSide, kSide);
+    EXPECT_FALSE(again.isNull());
+    EXPECT_LE(pixwright::KeptBitmapBytes(), kept - kBytes);
 }
 
 TEST(OpacityTest, APixelThatIsNotOpaqueIsFoundWhereverItLies) {
