@@ -1,9 +1,10 @@
 // Sanitizer settings of every test and fuzz program, read by the sanitizer run-time at start.
 
 // Leaks inside third-party libraries that our code cannot free: libemf2svg 1.1.0 leaks a few
-// bytes of every conversion; fontconfig keeps its configuration until the process ends.
+// bytes of every conversion; fontconfig keeps its configuration until the process ends; SANE's
+// test backend keeps a frame buffer of its last scan after the device closed.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libemf2svg\nleak:libfontconfig\n";
+    return "leak:libemf2svg\nleak:libfontconfig\nleak:libsane\n";
 }
 
 extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {

@@ -44,13 +44,19 @@ QImage ToQImage(IPlainImage* image) {
 
 }  // namespace
 
-QImage LoadPicture(const std::string& path, int maxSide) {
+QImage LoadPicture(const std::string& path, int maxSide) { return LoadPicture(path, maxSide, maxSide); }
+
+QImage LoadPicture(const std::string& path, int maxWidth, int maxHeight) {
     ImageRef image = LoadPlainImage(path);
     if (!image) return QImage();
-    int width = image->GetWidth(), height = image->GetHeight();
-    if (width > maxSide || height > maxSide) {
-        QSize fitting = ScaledToLongerSide(width, height, maxSide);
-        if (!image->ResizeKeepAspect(fitting.width(), fitting.height(), 0)) return QImage();
+    const int64_t width = image->GetWidth(), height = image->GetHeight();
+    if (width > maxWidth || height > maxHeight) {
+        int64_t fitWidth = std::min<int64_t>(maxWidth, width), fitHeight = std::min<int64_t>(maxHeight, height);
+        if (height * fitWidth < width * fitHeight) fitHeight = height * fitWidth / width;
+        else fitWidth = width * fitHeight / height;
+        if (!image->ResizeKeepAspect(static_cast<int>(std::max<int64_t>(1, fitWidth)),
+                                     static_cast<int>(std::max<int64_t>(1, fitHeight)), 0))
+            return QImage();
     }
     return ToQImage(image.get());
 }

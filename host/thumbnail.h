@@ -17,6 +17,10 @@ constexpr int kAlbumIconPictureSize = kAlbumIconSize - 28;
 // A picture file (with its .exif side file applied) as a bitmap, shrunk to fit within
 // maxSide x maxSide when it is larger; a null image when the image library cannot read it.
 QImage LoadPicture(const std::string& path, int maxSide);
+// The same within maxWidth x maxHeight: never enlarged, its proportions kept (as turned by its
+// orientation), each side rounded down and at least 1. The image library decodes a JPEG at the
+// smallest scale that still covers that size.
+QImage LoadPicture(const std::string& path, int maxWidth, int maxHeight);
 
 // Writes the picture scaled so that its longer side is kProjectThumbnailSize pixels (the other
 // in proportion, rounded down) as a JPEG file at target, replacing an old one. False when the

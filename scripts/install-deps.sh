@@ -14,6 +14,7 @@ packages=(
   libexiv2-dev libwmf-dev libemf2svg-dev
   fonts-urw-base35 fonts-dejavu-core fonts-lato fonts-font-awesome
   liblua5.1-0-dev libsodium-dev libsane-dev
+  libsane1  # the scanner backends, "test" among them
   # run time
   xdg-utils shared-mime-info desktop-file-utils
   # test peers and fixtures

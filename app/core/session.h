@@ -61,6 +61,14 @@ public:
     // The album released at the end of the run: plug-ins, pictures and parameters.
     void Release();
 
+    // --- For the add-images page.
+    // Whether the selected template gives each picture a sub-folder of its own.
+    bool TemplateHasFolderSupport() { return album_.QueryTemplateOption(); }
+    // A change a page made to its copy before handing it over (a description being typed).
+    void MarkChanged() { ContentChanged(); }
+    // The album's title, which names the list file of pictures handed to the outside programs.
+    std::string AlbumTitle() { return album_.GetAlbumTitle().str(); }
+
 private:
     void ContentChanged();
 

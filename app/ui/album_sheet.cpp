@@ -183,6 +183,8 @@ CAlbumSheet::CAlbumSheet(wizard::CWizardSession& session, std::string projectToO
     AddPage(wizard::kOpenAlbumPage, openAlbum_);
     AddPage(wizard::kFinalPage, final_);
     for (int image : kStepImages) Skin::LoadSkinImageOrWarn(image);
+    addImages_ = new CAddImageDlg(session, this);
+    AddPage(wizard::kAddImagesPage, addImages_);
     SetCloseGuard([this] { return session_.RequestClose(); });
     connect(this, &CMyPropertySheet::pageChanged, this, [this] { update(); });
     SetActivePage(wizard::kStartPage);

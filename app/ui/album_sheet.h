@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "add_image_page.h"
 #include "open_album_page.h"
 #include "page_controllers.h"
 #include "property_sheet.h"
@@ -90,6 +91,8 @@ public:
     COpenAlbum& openAlbumPage() { return *openAlbum_; }
     CFinalPage& finalPage() { return *final_; }
 
+    CAddImageDlg& addImagesPage() { return *addImages_; }
+
     // Runs a long operation through the session; a close asked for meanwhile happens after it.
     int RunLongOperation(const std::function<int()>& operation);
 
@@ -106,6 +109,8 @@ private:
     CAlbumIntro* start_;
     COpenAlbum* openAlbum_;
     CFinalPage* final_;
+
+    CAddImageDlg* addImages_;
 };
 
 }  // namespace qv::ui

@@ -1,0 +1,158 @@
+#include "scan_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv::ui {
+
+namespace {
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// "Model" over "Vendor · kind" for one source.
+QString SourceLine(const twain::SourceIdentity& source) {
+    QString model = Text(source.productName.empty() ? source.name : source.productName);
+    QStringList details;
+    if (!source.manufacturer.empty()) details << Text(source.manufacturer);
+    if (!source.productFamily.empty()) details << Text(source.productFamily);
+    details << Text(source.name);
+    return model + "\n" + details.join(QStringLiteral("  \u00b7  "));
+}
+
+QLabel* Heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+CSourceSelectDlg::CSourceSelectDlg(const std::vector<twain::SourceIdentity>& sources, const std::string& current,
+                                   QWidget* parent)
+    : CMyDlg(parent), sources_(sources), list_(new QListWidget(this)) {
+    setWindowTitle(tr("Select Source"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(10);
+    layout->addWidget(Heading(tr("Scanners and cameras"), this));
+    layout->addWidget(new QLabel(tr("Choose the device to take pictures from:"), this));
+    list_->setAlternatingRowColors(true);
+    list_->setSpacing(2);
+    for (const twain::SourceIdentity& source : sources_) {
+        auto* item = new QListWidgetItem(SourceLine(source), list_);
+        if (source.name == current) list_->setCurrentItem(item);
+    }
+    if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(0);
+    layout->addWidget(list_, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* select = buttons->addButton(tr("&Select"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    select->setDefault(true);
+    select->setEnabled(list_->count() > 0);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    resize(420, 300);
+}
+
+std::string CSourceSelectDlg::selectedName() const {
+    const int row = list_->currentRow();
+    return row >= 0 && row < static_cast<int>(sources_.size()) ? sources_[row].name : std::string();
+}
+
+CScanDlg::CScanDlg(twain::CTwain& twain, QWidget* parent)
+    : CMyDlg(parent), twain_(twain), status_(new QLabel(this)), scan_(nullptr) {
+    const twain::SourceIdentity& source = twain.CurrentSource();
+    setWindowTitle(Text(source.productName.empty() ? source.name : source.productName));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(12);
+    layout->addWidget(Heading(windowTitle(), this));
+    auto* form = new QFormLayout;
+    form->setHorizontalSpacing(14);
+    form->setVerticalSpacing(8);
+    for (const twain::SourceSetting& setting : twain.Settings()) {
+        QWidget* editor = nullptr;
+        if (setting.kind == twain::SourceSetting::Kind::Choice) {
+            auto* box = new QComboBox(this);
+            for (const std::string& choice : setting.choices)
+                box->addItem(Text(choice) + (setting.name == "resolution" ? tr(" dpi") : QString()), Text(choice));
+            box->setCurrentIndex(std::max(0, box->findData(Text(setting.value))));
+            editor = box;
+        } else {
+            auto* spin = new QSpinBox(this);
+            spin->setRange(setting.minimum, setting.maximum);
+            spin->setValue(QString::fromStdString(setting.value).toInt());
+            if (setting.name == "resolution") spin->setSuffix(tr(" dpi"));
+            editor = spin;
+        }
+        editor->setMinimumWidth(200);
+        form->addRow(Text(setting.title) + ":", editor);
+        editors_.emplace_back(setting.name, editor);
+    }
+    layout->addLayout(form);
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
+    layout->addStretch(1);
+    auto* buttons = new QDialogButtonBox(this);
+    scan_ = buttons->addButton(tr("&Scan"), QDialogButtonBox::ActionRole);
+    scan_->setDefault(true);
+    buttons->addButton(QDialogButtonBox::Close);
+    layout->addWidget(buttons);
+    connect(scan_, &QPushButton::clicked, this, &CScanDlg::Scan);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ShowStatus();
+    setMinimumWidth(380);
+}
+
+void CScanDlg::Scan() {
+    for (const auto& [name, editor] : editors_) {
+        std::string value;
+        if (auto* box = qobject_cast<QComboBox*>(editor)) value = box->currentData().toString().toStdString();
+        else value = std::to_string(static_cast<QSpinBox*>(editor)->value());
+        twain_.ChangeSetting(name, value);
+    }
+    status_->setText(tr("Scanning..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    twain_.ProcessEvent(twain::SourceEvent::TransferReady);
+    QApplication::restoreOverrideCursor();
+    failed_ = twain_.LastStatus() != 0;
+    if (!failed_) ++scans_;
+    ShowStatus();
+}
+
+void CScanDlg::ShowStatus() {
+    if (failed_) status_->setText(tr("The device reports: %1").arg(Text(twain_.LastStatusText())));
+    else if (scans_ == 0) status_->setText(tr("Place the picture on the device and press Scan."));
+    else status_->setText(tr("Scans taken: %1. Press Scan for another, or Close to finish.").arg(scans_));
+}
+
+void CScanDlg::done(int result) {
+    twain_.ProcessEvent(twain::SourceEvent::CloseRequest);
+    CMyDlg::done(result);
+}
+
+std::string QtSourceWindows::SelectSource(const std::vector<twain::SourceIdentity>& sources, const std::string& current) {
+    CSourceSelectDlg dialog(sources, current, owner_);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedName() : std::string();
+}
+
+void QtSourceWindows::RunSourceDialog(twain::CTwain& twain) {
+    CScanDlg dialog(twain, owner_);
+    dialog.exec();
+}
+
+}  // namespace qv::ui

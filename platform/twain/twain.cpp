@@ -1,0 +1,510 @@
+#include "twain.h"
+
+#include <dlfcn.h>
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "byte_order.h"
+#include "text.h"
+
+namespace qv::twain {
+
+namespace {
+
+// The source manager: libsane's entry points, one set for the process.
+struct SaneLibrary {
+    void* module = nullptr;
+    SANE_Status (*init)(SANE_Int*, SANE_Auth_Callback) = nullptr;
+    SANE_Status (*getDevices)(const SANE_Device***, SANE_Bool) = nullptr;
+    SANE_Status (*open)(SANE_String_Const, SANE_Handle*) = nullptr;
+    void (*close)(SANE_Handle) = nullptr;
+    const SANE_Option_Descriptor* (*getOptionDescriptor)(SANE_Handle, SANE_Int) = nullptr;
+    SANE_Status (*controlOption)(SANE_Handle, SANE_Int, SANE_Action, void*, SANE_Int*) = nullptr;
+    SANE_Status (*getParameters)(SANE_Handle, SANE_Parameters*) = nullptr;
+    SANE_Status (*start)(SANE_Handle) = nullptr;
+    SANE_Status (*read)(SANE_Handle, SANE_Byte*, SANE_Int, SANE_Int*) = nullptr;
+    void (*cancel)(SANE_Handle) = nullptr;
+    SANE_String_Const (*strstatus)(SANE_Status) = nullptr;
+};
+
+SaneLibrary gSane;
+
+template <typename Function>
+bool Resolve(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(dlsym(gSane.module, name));
+    return function != nullptr;
+}
+
+bool LoadSane() {
+    gSane.module = dlopen("libsane.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!gSane.module) return false;
+    if (Resolve(gSane.init, "sane_init") && Resolve(gSane.getDevices, "sane_get_devices") && Resolve(gSane.open, "sane_open") &&
+        Resolve(gSane.close, "sane_close") && Resolve(gSane.getOptionDescriptor, "sane_get_option_descriptor") &&
+        Resolve(gSane.controlOption, "sane_control_option") && Resolve(gSane.getParameters, "sane_get_parameters") &&
+        Resolve(gSane.start, "sane_start") && Resolve(gSane.read, "sane_read") && Resolve(gSane.cancel, "sane_cancel") &&
+        Resolve(gSane.strstatus, "sane_strstatus"))
+        return true;
+    dlclose(gSane.module);
+    gSane = SaneLibrary{};
+    return false;
+}
+
+// The settings the scan dialog offers, in its order.
+constexpr const char* kOfferedSettings[] = {SANE_NAME_SCAN_SOURCE, SANE_NAME_SCAN_MODE, SANE_NAME_SCAN_RESOLUTION};
+
+// The option number of a named option of the device; -1 when it has none.
+int FindOption(SANE_Handle device, const std::string& name) {
+    for (int index = 1;; ++index) {
+        const SANE_Option_Descriptor* option = gSane.getOptionDescriptor(device, index);
+        if (!option) return -1;
+        if (option->name && name == option->name) return index;
+    }
+}
+
+bool Usable(const SANE_Option_Descriptor* option) {
+    return SANE_OPTION_IS_ACTIVE(option->cap) && SANE_OPTION_IS_SETTABLE(option->cap) && option->size > 0;
+}
+
+int WholeUnits(const SANE_Option_Descriptor* option, SANE_Word word) {
+    return option->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(word)) : word;
+}
+
+// The bitmap rows of one SANE picture being received, bottom-up as a DIB stores them.
+class BitmapBuilder {
+public:
+    // False for a picture too large to hold.
+    bool Begin(const SANE_Parameters& p) {
+        width_ = p.pixels_per_line;
+        bitCount_ = p.format == SANE_FRAME_GRAY ? (p.depth == 1 ? 1 : 8) : 24;
+        if (width_ <= 0 || width_ > 65535) return false;
+        stride_ = ((static_cast<int64_t>(bitCount_) * width_ + 31) / 32) * 4;
+        return true;
+    }
+
+    // Adds a frame's rows (SANE's order, top first); a three-pass colour frame fills its channel.
+    bool AddFrame(const SANE_Parameters& p, const std::vector<uint8_t>& data) {
+        const int64_t lineBytes = p.bytes_per_line;
+        if (lineBytes <= 0) return false;
+        const int64_t lines = static_cast<int64_t>(data.size()) / lineBytes;
+        if (lines * stride_ > (int64_t(1) << 30)) return false;
+        if (static_cast<int64_t>(rows_.size()) < lines) rows_.resize(lines, std::vector<uint8_t>(stride_, 0));
+        const int sampleBytes = p.depth == 16 ? 2 : 1;
+        for (int64_t y = 0; y < lines; ++y) {
+            const uint8_t* in = data.data() + y * lineBytes;
+            std::vector<uint8_t>& out = rows_[y];
+            if (bitCount_ == 1) {
+                std::copy(in, in + std::min<int64_t>(lineBytes, stride_), out.begin());
+                continue;
+            }
+            for (int x = 0; x < width_; ++x) {
+                // 16-bit samples are in the machine's order: keep the high byte.
+                auto sample = [&](int index) {
+                    const uint8_t* at = in + static_cast<int64_t>(index) * sampleBytes;
+                    if (sampleBytes == 1) return *at;
+                    uint16_t value;
+                    std::memcpy(&value, at, 2);
+                    return static_cast<uint8_t>(value >> 8);
+                };
+                if ((x + 1) * sampleBytes * (p.format == SANE_FRAME_RGB ? 3 : 1) > lineBytes) break;
+                switch (p.format) {
+                case SANE_FRAME_GRAY: out[x] = sample(x); break;
+                case SANE_FRAME_RGB:
+                    out[x * 3 + 2] = sample(x * 3);
+                    out[x * 3 + 1] = sample(x * 3 + 1);
+                    out[x * 3] = sample(x * 3 + 2);
+                    break;
+                case SANE_FRAME_RED: out[x * 3 + 2] = sample(x); break;
+                case SANE_FRAME_GREEN: out[x * 3 + 1] = sample(x); break;
+                case SANE_FRAME_BLUE: out[x * 3] = sample(x); break;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::vector<uint8_t> Finish() const {
+        const int height = static_cast<int>(rows_.size());
+        const uint32_t colours = bitCount_ == 1 ? 2 : bitCount_ == 8 ? 256 : 0;
+        const uint32_t imageSize = static_cast<uint32_t>(stride_ * height);
+        std::vector<uint8_t> bitmap(40 + 4 * colours + imageSize, 0);
+        uint8_t* h = bitmap.data();
+        WriteLittle32(h, 40);
+        WriteLittle32(h + 4, static_cast<uint32_t>(width_));
+        WriteLittle32(h + 8, static_cast<uint32_t>(height));
+        WriteLittle16(h + 12, 1);
+        WriteLittle16(h + 14, static_cast<uint16_t>(bitCount_));
+        WriteLittle32(h + 20, imageSize);
+        WriteLittle32(h + 32, colours);
+        uint8_t* table = h + 40;
+        for (uint32_t i = 0; i < colours; ++i) {
+            // Line art: a set bit is black.
+            const uint8_t grey = bitCount_ == 1 ? (i == 0 ? 255 : 0) : static_cast<uint8_t>(i);
+            table[i * 4] = table[i * 4 + 1] = table[i * 4 + 2] = grey;
+        }
+        uint8_t* pixels = table + 4 * colours;
+        for (int y = 0; y < height; ++y)
+            std::copy(rows_[y].begin(), rows_[y].end(), pixels + static_cast<int64_t>(height - 1 - y) * stride_);
+        return bitmap;
+    }
+
+private:
+    int width_ = 0;
+    int bitCount_ = 8;
+    int64_t stride_ = 0;
+    std::vector<std::vector<uint8_t>> rows_;
+};
+
+}  // namespace
+
+CTwain::CTwain() = default;
+
+CTwain::~CTwain() { DropToState(1); }
+
+void CTwain::SetState(int state) {
+    if (state == state_) return;
+    state_ = state;
+    OnStateChange(state);
+}
+
+bool CTwain::Keep(int status) {
+    status_ = status;
+    return status == SANE_STATUS_GOOD;
+}
+
+std::string CTwain::LastStatusText() const {
+    if (!gSane.strstatus) return "The scanner library is not installed.";
+    return gSane.strstatus(static_cast<SANE_Status>(status_));
+}
+
+bool CTwain::LoadSourceManager() {
+    if (state_ > 1) return true;
+    if (!gSane.module && !LoadSane()) return false;
+    SetState(2);
+    return true;
+}
+
+void CTwain::UnloadSourceManager() {
+    // The library stays loaded for the process, like SANE's own state.
+    if (state_ == 2) SetState(1);
+}
+
+bool CTwain::OpenSourceManager() {
+    if (!LoadSourceManager()) return false;
+    if (state_ >= 3) return true;
+    // SANE is initialised once for the process and stays so: its backends keep their devices
+    // until the process ends, and the device list is probed afresh on every request.
+    static const SANE_Status initialised = [] {
+        SANE_Int version = 0;
+        return gSane.init(&version, nullptr);
+    }();
+    if (!Keep(initialised)) return false;
+    SetState(3);
+    return true;
+}
+
+void CTwain::CloseSourceManager() {
+    CloseSource();
+    if (state_ == 3) SetState(2);
+}
+
+std::vector<SourceIdentity> CTwain::Sources() {
+    std::vector<SourceIdentity> sources;
+    if (state_ < 3) return sources;
+    const SANE_Device** devices = nullptr;
+    if (!Keep(gSane.getDevices(&devices, SANE_TRUE)) || !devices) return sources;
+    for (const SANE_Device** device = devices; *device; ++device) {
+        auto text = [](const char* value) { return std::string(value ? value : ""); };
+        sources.push_back({text((*device)->name), text((*device)->vendor), text((*device)->model), text((*device)->type)});
+    }
+    return sources;
+}
+
+bool CTwain::OpenSource() {
+    if (state_ != 3) return state_ > 3;
+    if (source_.name.empty()) {
+        std::vector<SourceIdentity> sources = Sources();
+        if (sources.empty()) return false;
+        source_ = sources.front();
+    }
+    SANE_Handle device = nullptr;
+    if (!Keep(gSane.open(source_.name.c_str(), &device))) return false;
+    handle_ = device;
+    morePending_ = false;
+    SetState(4);
+    return true;
+}
+
+void CTwain::CloseSource() {
+    if (state_ == 5) DisableSource();
+    if (state_ == 4) {
+        gSane.close(handle_);
+        handle_ = nullptr;
+        SetState(3);
+    }
+}
+
+bool CTwain::SetCapability(int capability, int itemType, int value) {
+    if (state_ != 4) {
+        OnTwainError(TwainError::WrongState);
+        return false;
+    }
+    return capability == kCapTransferMechanism && itemType == kItemUint16 && value == 0;
+}
+
+bool CTwain::EnableSource() {
+    if (state_ != 4) return state_ > 4;
+    if (!SetCapability(kCapTransferMechanism, kItemUint16, 0)) return false;
+    SetState(5);
+    return true;
+}
+
+void CTwain::DisableSource() {
+    if (state_ == 5) SetState(4);
+}
+
+void CTwain::EndTransfer() {
+    if (state_ != 7) return;
+    gSane.cancel(handle_);
+    SetState(morePending_ ? 6 : 5);
+}
+
+void CTwain::ResetTransfers() {
+    EndTransfer();
+    if (state_ == 6) {
+        morePending_ = false;
+        SetState(5);
+    }
+}
+
+bool CTwain::DropToState(int target) {
+    while (state_ > target) {
+        const int before = state_;
+        switch (state_) {
+        case 7: EndTransfer(); break;
+        case 6: ResetTransfers(); break;
+        case 5: DisableSource(); break;
+        case 4: CloseSource(); break;
+        case 3: CloseSourceManager(); break;
+        case 2: UnloadSourceManager(); break;
+        }
+        if (state_ == before) return false;
+    }
+    return true;
+}
+
+bool CTwain::ProcessEvent(SourceEvent event) {
+    if (state_ < 5) return false;
+    if (event == SourceEvent::TransferReady) {
+        if (state_ != 5) return true;
+        SetState(6);
+        TransferImages();
+    } else {
+        if (state_ > 5) DropToState(5);
+        OnCloseRequest();
+    }
+    return true;
+}
+
+void CTwain::TransferImages() {
+    while (state_ == 6) {
+        DoNativeTransfer();
+        if (state_ > 6) DropToState(5);
+    }
+}
+
+bool CTwain::ReadPicture(std::vector<uint8_t>& bitmap) {
+    BitmapBuilder builder;
+    bool first = true;
+    for (;;) {
+        SANE_Parameters parameters{};
+        if (!Keep(gSane.getParameters(handle_, &parameters))) return false;
+        if (first && !builder.Begin(parameters)) return Keep(SANE_STATUS_NO_MEM);
+        first = false;
+        std::vector<uint8_t> frame;
+        uint8_t buffer[32768];
+        for (;;) {
+            SANE_Int length = 0;
+            const SANE_Status status = gSane.read(handle_, buffer, sizeof buffer, &length);
+            if (status == SANE_STATUS_EOF) break;
+            if (!Keep(status)) return false;
+            frame.insert(frame.end(), buffer, buffer + length);
+            if (frame.size() > (size_t(1) << 30)) return Keep(SANE_STATUS_NO_MEM);
+        }
+        if (!builder.AddFrame(parameters, frame)) return Keep(SANE_STATUS_NO_MEM);
+        if (parameters.last_frame) break;
+        if (!Keep(gSane.start(handle_))) return false;
+    }
+    bitmap = builder.Finish();
+    return Keep(SANE_STATUS_GOOD);
+}
+
+void CTwain::DoNativeTransfer() {
+    const SANE_Status started = gSane.start(handle_);
+    if (!Keep(started)) {
+        // An empty feeder ends the transfers; any other failure resets them.
+        gSane.cancel(handle_);
+        morePending_ = false;
+        SetState(5);
+        return;
+    }
+    SetState(7);
+    std::vector<uint8_t> bitmap;
+    const bool done = ReadPicture(bitmap);
+    if (!done) morePending_ = false;
+    else {
+        // A feeder may hold more pages; a flatbed gives one picture per scan.
+        const int option = FindOption(handle_, SANE_NAME_SCAN_SOURCE);
+        std::string source;
+        if (option > 0) {
+            std::vector<char> value(gSane.getOptionDescriptor(handle_, option)->size + 1, 0);
+            if (gSane.controlOption(handle_, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD)
+                source = value.data();
+        }
+        morePending_ = AsciiFindNoCase(source, "feeder") != std::string::npos || AsciiFindNoCase(source, "ADF") != std::string::npos;
+    }
+    EndTransfer();
+    if (done) OnNativeImage(std::move(bitmap));
+}
+
+std::vector<SourceSetting> CTwain::Settings() {
+    std::vector<SourceSetting> settings;
+    if (state_ < 4 || state_ > 5) return settings;
+    for (const char* name : kOfferedSettings) {
+        const int index = FindOption(handle_, name);
+        if (index < 0) continue;
+        const SANE_Option_Descriptor* option = gSane.getOptionDescriptor(handle_, index);
+        if (!Usable(option)) continue;
+        SourceSetting setting;
+        setting.name = name;
+        setting.title = option->title ? option->title : name;
+        if (option->type == SANE_TYPE_STRING && option->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+            for (const SANE_String_Const* choice = option->constraint.string_list; *choice; ++choice)
+                setting.choices.push_back(*choice);
+            std::vector<char> value(option->size + 1, 0);
+            if (gSane.controlOption(handle_, index, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+                continue;
+            setting.value = value.data();
+        } else if ((option->type == SANE_TYPE_INT || option->type == SANE_TYPE_FIXED) &&
+                   option->size == sizeof(SANE_Word)) {
+            SANE_Word value = 0;
+            if (gSane.controlOption(handle_, index, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD) continue;
+            setting.value = std::to_string(WholeUnits(option, value));
+            if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+                setting.kind = SourceSetting::Kind::Choice;
+                for (int i = 1; i <= option->constraint.word_list[0]; ++i)
+                    setting.choices.push_back(std::to_string(WholeUnits(option, option->constraint.word_list[i])));
+            } else {
+                setting.kind = SourceSetting::Kind::Number;
+                setting.minimum = option->constraint_type == SANE_CONSTRAINT_RANGE ? WholeUnits(option, option->constraint.range->min) : 1;
+                setting.maximum = option->constraint_type == SANE_CONSTRAINT_RANGE ? WholeUnits(option, option->constraint.range->max) : 10000;
+            }
+        } else {
+            continue;
+        }
+        settings.push_back(std::move(setting));
+    }
+    return settings;
+}
+
+bool CTwain::ChangeSetting(const std::string& name, const std::string& value) {
+    if (state_ < 4 || state_ > 5) return false;
+    const int index = FindOption(handle_, name);
+    if (index < 0) return false;
+    const SANE_Option_Descriptor* option = gSane.getOptionDescriptor(handle_, index);
+    if (!Usable(option)) return false;
+    if (option->type == SANE_TYPE_STRING) {
+        std::vector<char> text(std::max<size_t>(option->size, value.size() + 1), 0);
+        if (value.size() + 1 > static_cast<size_t>(option->size)) return false;
+        std::copy(value.begin(), value.end(), text.begin());
+        return Keep(gSane.controlOption(handle_, index, SANE_ACTION_SET_VALUE, text.data(), nullptr));
+    }
+    if ((option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED && option->type != SANE_TYPE_BOOL) ||
+        option->size != sizeof(SANE_Word))
+        return false;
+    const int number = AtoI(value);
+    SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(number) : number;
+    return Keep(gSane.controlOption(handle_, index, SANE_ACTION_SET_VALUE, &word, nullptr));
+}
+
+bool CTwain::SelectSource() {
+    const int before = state_;
+    if (!OpenSourceManager()) {
+        OnTwainError(TwainError::SourceManager);
+        DropToState(before);
+        return false;
+    }
+    const std::vector<SourceIdentity> sources = Sources();
+    std::string chosen;
+    if (!sources.empty()) {
+        if (windows_) chosen = windows_->SelectSource(sources, source_.name.empty() ? sources.front().name : source_.name);
+        else chosen = source_.name.empty() ? sources.front().name : source_.name;
+    }
+    const auto found = std::find_if(sources.begin(), sources.end(), [&](const SourceIdentity& s) { return s.name == chosen; });
+    if (found != sources.end() && state_ < 4) source_ = *found;
+    DropToState(before);
+    return found != sources.end();
+}
+
+bool CTwain::Acquire() {
+    const int before = state_;
+    if (state_ < 3 && !OpenSourceManager()) {
+        OnTwainError(TwainError::SourceManager);
+        DropToState(before);
+        return false;
+    }
+    if (!OpenSource() || !NegotiateCapabilities()) {
+        OnTwainError(TwainError::Source);
+        DropToState(before);
+        return false;
+    }
+    if (!EnableSource()) {
+        OnTwainError(TwainError::Enabling);
+        DropToState(before);
+        return false;
+    }
+    if (showUi_ && windows_) {
+        windows_->RunSourceDialog(*this);
+    } else {
+        ProcessEvent(SourceEvent::TransferReady);
+        if (state_ > 4) ProcessEvent(SourceEvent::CloseRequest);
+    }
+    // A dialog that closed without telling its source still ends the acquisition.
+    DropToState(before);
+    return true;
+}
+
+bool WriteBitmapFile(const std::vector<uint8_t>& bitmap, int fd) {
+    if (bitmap.size() < 40) return false;
+    const uint8_t* h = bitmap.data();
+    const uint32_t headerSize = ReadLittle32(h);
+    const int64_t width = static_cast<int32_t>(ReadLittle32(h + 4));
+    const int64_t height = static_cast<int32_t>(ReadLittle32(h + 8));
+    const uint32_t bitCount = ReadLittle16(h + 14);
+    const uint32_t usedColours = ReadLittle32(h + 32);
+    if (headerSize < 40 || headerSize > bitmap.size() || width < 0 || bitCount == 0 || bitCount > 32) return false;
+    const uint64_t colours = usedColours != 0 ? usedColours : bitCount <= 8 ? (uint64_t(1) << bitCount) : 0;
+    uint64_t imageSize = ReadLittle32(h + 20);
+    if (imageSize == 0) imageSize = static_cast<uint64_t>(height < 0 ? -height : height) * ((bitCount * width + 31) / 32) * 4;
+    const uint64_t pixelOffset = 14 + headerSize + 4 * colours;
+    const uint64_t body = headerSize + 4 * colours + imageSize;
+    if (body > bitmap.size() || pixelOffset + imageSize > 0xFFFFFFFFu) return false;
+    uint8_t fileHeader[14] = {'B', 'M'};
+    WriteLittle32(fileHeader + 2, static_cast<uint32_t>(pixelOffset + imageSize));
+    WriteLittle32(fileHeader + 10, static_cast<uint32_t>(pixelOffset));
+    auto writeAll = [fd](const uint8_t* data, uint64_t size) {
+        while (size > 0) {
+            const ssize_t written = ::write(fd, data, size);
+            if (written <= 0) return false;
+            data += written;
+            size -= static_cast<uint64_t>(written);
+        }
+        return true;
+    };
+    return writeAll(fileHeader, sizeof fileHeader) && writeAll(bitmap.data(), body);
+}
+
+}  // namespace qv::twain
