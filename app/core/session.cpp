@@ -1,18 +1,63 @@
 #include "session.h"
 
-#include <filesystem>
+#include "target_folder.h"
 
 namespace qv::wizard {
 
 CWizardSession::CWizardSession(CQuiveraImpl& album) : album_(album) {}
 
 bool CWizardSession::OutputFolderHasFiles() const {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(AlbumPath(), error);
-    if (error || AlbumPath().empty()) return false;
-    for (const std::filesystem::directory_entry& entry : entries)
-        if (!entry.path().filename().string().starts_with('.')) return true;
-    return false;
+    return !AlbumPath().empty() && HasVisibleEntries(AlbumPath());
+}
+
+std::string CWizardSession::Title() {
+    return album_.GetAlbumTitle().str();
+}
+
+std::vector<std::string> CWizardSession::PicturePaths() const {
+    std::vector<std::string> paths;
+    for (const AlbumImage& image : album_.Images) paths.push_back(image.Path.str());
+    return paths;
+}
+
+std::string CWizardSession::AlbumEntryFile() {
+    qv_string url;
+    return album_.GetAlbumEntryFile(url) == QV_OK ? url.str() : std::string();
+}
+
+int CWizardSession::ShowAlbum() {
+    return album_.ShowAlbum();
+}
+
+void CWizardSession::SetFavorite(const std::string& favorite) {
+    album_.SetFavorite(favorite.c_str());
+}
+
+qv_vector<TemplateInfo> CWizardSession::TemplatesOf(int pluginIndex) const {
+    qv_vector<TemplateInfo> templates;
+    if (pluginIndex < 0 || pluginIndex >= static_cast<int>(album_.Plugins.size())) return templates;
+    if (IAlbumTemplateManager* manager = album_.Plugins[pluginIndex].Manager) manager->GetTemplates(&templates);
+    return templates;
+}
+
+std::string CWizardSession::TemplatePreview(int pluginIndex, int templateId) {
+    ClosePreviews();
+    if (pluginIndex < 0 || pluginIndex >= static_cast<int>(album_.Plugins.size())) return {};
+    IAlbumTemplateManager* manager = album_.Plugins[pluginIndex].Manager;
+    qv_string path;
+    if (!manager || manager->GetTemplatePreview(templateId, &path, &album_) == 0) return {};
+    return path.str();
+}
+
+void CWizardSession::ClosePreviews() {
+    for (const CPluginInfo& plugin : album_.Plugins)
+        if (plugin.Manager) plugin.Manager->ClosePreview();
+}
+
+qv_vector<QVParamInfo> CWizardSession::Params() {
+    qv_vector<QVParamInfo> params;
+    album_.GetTemplateParams(&params);
+    return params;
 }
 
 void CWizardSession::StartNewAlbum() {
@@ -42,9 +87,9 @@ void CWizardSession::SetImages(std::vector<AlbumImage> images) {
     ContentChanged();
 }
 
-void CWizardSession::SetParams(const qv_vector<QVParamInfo>& params) {
+void CWizardSession::SetParams(const qv_vector<QVParamInfo>& params, bool changed) {
     album_.ParamCache = params;
-    ContentChanged();
+    if (changed) ContentChanged();
 }
 
 void CWizardSession::SetOutputFolder(const std::string& folder) {

@@ -26,6 +26,25 @@ public:
     std::string AlbumPath() const { return album_.AlbumPath.str(); }
     // True when the album's output folder holds an entry that is not hidden.
     bool OutputFolderHasFiles() const;
+    // The album's title (its name, or the template's title or name, which then becomes the name).
+    std::string Title();
+    std::vector<std::string> PicturePaths() const;
+    // The selected plug-in's entry file of the generated album, "" when it names none.
+    std::string AlbumEntryFile();
+    // Opens the generated album in the browser through the plug-in.
+    int ShowAlbum();
+    // Records the album's Favourites entry.
+    void SetFavorite(const std::string& favorite);
+
+    // --- The plug-ins' templates and previews.
+    // The templates of the plug-in at that index of the album's list; none without a manager.
+    qv_vector<TemplateInfo> TemplatesOf(int pluginIndex) const;
+    // The path of a template's preview picture, "" when the plug-in gives none.
+    std::string TemplatePreview(int pluginIndex, int templateId);
+    void ClosePreviews();
+    // The selected template's parameters followed by the two built-in ones (the album fills its
+    // list from the plug-in when it is empty); none without a selected template.
+    qv_vector<QVParamInfo> Params();
 
     // --- Changes.
     // A new, empty album with the plug-ins loaded afresh.
@@ -39,10 +58,11 @@ public:
     void SelectTemplate(int pluginIndex, int templateId);
     // Renames the album: false for an empty name; the flags stay as they were.
     bool Rename(const std::string& name);
-    // Hands over the pages' copies: the album's content changes, so it is marked modified and not
+    // Hands over the pages' copies: a change of the album's content marks it modified and not
     // generated.
     void SetImages(std::vector<AlbumImage> images);
-    void SetParams(const qv_vector<QVParamInfo>& params);
+    // The parameters page's copy; changed says whether the user changed a value.
+    void SetParams(const qv_vector<QVParamInfo>& params, bool changed);
     void SetOutputFolder(const std::string& folder);
 
     // --- Long operations (generation, saving). While one runs, the user interface keeps pumping

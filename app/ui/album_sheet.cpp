@@ -178,13 +178,19 @@ CAlbumSheet::CAlbumSheet(wizard::CWizardSession& session, std::string projectToO
       projectToOpen_(std::move(projectToOpen)) {
     start_ = new CAlbumIntro(session, this);
     openAlbum_ = new COpenAlbum(session, this);
+    theme_ = new CTelmplateSel(session, this);
+    addImages_ = new CAddImageDlg(session, this);
+    parameters_ = new CControlsDlg(session, this);
+    save_ = new CSaveAlbum(session, this);
     final_ = new CFinalPage(session, this);
     AddPage(wizard::kStartPage, start_);
     AddPage(wizard::kOpenAlbumPage, openAlbum_);
+    AddPage(wizard::kThemePage, theme_);
+    AddPage(wizard::kAddImagesPage, addImages_);
+    AddPage(wizard::kParametersPage, parameters_);
+    AddPage(wizard::kSavePage, save_);
     AddPage(wizard::kFinalPage, final_);
     for (int image : kStepImages) Skin::LoadSkinImageOrWarn(image);
-    addImages_ = new CAddImageDlg(session, this);
-    AddPage(wizard::kAddImagesPage, addImages_);
     SetCloseGuard([this] { return session_.RequestClose(); });
     connect(this, &CMyPropertySheet::pageChanged, this, [this] { update(); });
     SetActivePage(wizard::kStartPage);

@@ -1,14 +1,18 @@
-// The wizard sheet CAlbumSheet and the pages built so far: the start page CAlbumIntro (create a
-// new album or modify one) and the final page CFinalPage (continue or exit, publish). Each page
+// The wizard sheet CAlbumSheet with its seven page slots, the start page CAlbumIntro (create a
+// new album or modify one) and the final page CFinalPage (continue or exit, publish). Other
+// pages live in files of their own and are put in their slots here. Each page
 // is a thin view over its controller; the sheet paints the active page's step image behind it.
 #pragma once
 
 #include <functional>
 
 #include "add_image_page.h"
+#include "controls_dlg.h"
 #include "open_album_page.h"
 #include "page_controllers.h"
 #include "property_sheet.h"
+#include "save_album.h"
+#include "template_sel.h"
 
 namespace qv::ui {
 
@@ -89,6 +93,9 @@ public:
 
     CAlbumIntro& startPage() { return *start_; }
     COpenAlbum& openAlbumPage() { return *openAlbum_; }
+    CTelmplateSel& themePage() { return *theme_; }
+    CControlsDlg& parametersPage() { return *parameters_; }
+    CSaveAlbum& savePage() { return *save_; }
     CFinalPage& finalPage() { return *final_; }
 
     CAddImageDlg& addImagesPage() { return *addImages_; }
@@ -108,6 +115,9 @@ private:
     bool shown_ = false;
     CAlbumIntro* start_;
     COpenAlbum* openAlbum_;
+    CTelmplateSel* theme_;
+    CControlsDlg* parameters_;
+    CSaveAlbum* save_;
     CFinalPage* final_;
 
     CAddImageDlg* addImages_;

@@ -64,9 +64,13 @@ void CProgressDlg::Hide() {
     hide();
 }
 
+// Generation reports far more often than the bar moves: only a change repaints.
 bool CProgressDlg::SetProgress(int percent, const char* text) {
-    bar_->SetPos(percent);
-    if (text) SetStatusText(QString::fromUtf8(text));
+    if (percent != bar_->GetPos()) bar_->SetPos(percent);
+    if (text) {
+        QString status = QString::fromUtf8(text);
+        if (status != status_->text()) SetStatusText(status);
+    }
     return PumpMessages();
 }
 

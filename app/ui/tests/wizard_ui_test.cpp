@@ -219,6 +219,41 @@ TEST_F(WizardTest, CancelDuringAPumpStopsTheOperation) {
     EXPECT_TRUE(qvtest::SaveScreenshot(progress, "progress_dialog"));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(WizardTest, TheProgressDialogRepaintsOnlyWhenItsPositionOrTextChanges) {
+    CQVApp program;
+    Start(program);
+    CProgressDlg& progress = program.progress();
+    progress.Show("Generating album...");
+    progress.SetProgress(10, "Writing pages");
+    QCoreApplication::processEvents();
+    PaintCounter bar(&progress.bar());
+    PaintCounter status(progress.findChild<QWidget*>("status1158"));
+    for (int i = 0; i < 200; ++i) progress.SetProgress(10, "Writing pages");
+    progress.SetProgress(10, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.paints, 0);
+    EXPECT_EQ(status.paints, 0);
+    progress.SetProgress(11, "Writing pages");
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar.paints, 0);
+    EXPECT_EQ(status.paints, 0);
+    progress.SetProgress(11, "Resizing pictures");
+    QCoreApplication::processEvents();
+    EXPECT_GT(status.paints, 0);
+    EXPECT_EQ(progress.bar().GetPos(), 11);
+}
+
 TEST_F(WizardTest, ClosingDuringALongOperationCancelsItAndClosesWhenItReturned) {
     CQVApp program;
     CAlbumSheet& sheet = Start(program);
