@@ -8,6 +8,7 @@
 // copying (vips) the picture, so that both sides are timed on the transform alone.
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "paths.h"
 #include "preview_ctrl.h"
 #include "process.h"
+#include "red_eye_dlg.h"
 #include "sharpen.h"
 #include "transform.h"
 
@@ -212,6 +214,31 @@ int main(int argc, char** argv) {
             },
             20);
         std::printf("\ncolour dialog preview, one slider step: %.2f ms\n", change);
+    }
+    // The red-eye dialog on the whole photo: one brush stamp while painting, with its repaint.
+    {
+        lumivo::RedEyeDlg dialog(picture);
+        dialog.resize(1100, 760);
+        dialog.show();
+        QApplication::processEvents();
+        lumivo::RedEyeCtrl* control = dialog.Control();
+        control->SetBrushMode(true);
+        QWidget* canvas = control->DrawingWindow();
+        const QPoint middle = canvas->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, middle, canvas->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &press);
+        int step = 0;
+        const double stamp = Best(
+            [&] {
+                const QPoint at = middle + QPoint(step++ % 20, 0);
+                QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(canvas, &move);
+                canvas->repaint();
+            },
+            10);
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, canvas->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &release);
+        std::printf("red-eye brush, one stamp with its repaint: %.2f ms\n", stamp);
     }
 
     // The preview of a 1100 x 700 window: a repaint draws the cache of what is on view; a drag
