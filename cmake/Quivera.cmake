@@ -30,35 +30,25 @@ function(qv_warnings target)
   endif()
 endfunction()
 
-# qv_test(NAME [THREADED] SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...]): a GoogleTest program
-# registered with CTest, its tests run with the given environment variables.
+# qv_test(NAME [THREADED] SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
 # THREADED marks a program whose code runs threads: its tests carry the label "threads", and the
 # target threaded_tests builds every such program (the ThreadSanitizer build runs only those).
 function(qv_test name)
   if(NOT QV_BUILD_TESTS OR QV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/sanitizer_defaults.cpp)
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Where a test leaves what people look at afterwards, such as screenshots.
   target_compile_definitions(${name} PRIVATE QV_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output/${name}")
-  set(properties)
   if(ARG_THREADED)
-    list(APPEND properties LABELS threads)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS threads)
     if(NOT TARGET threaded_tests)
       add_custom_target(threaded_tests)
     endif()
     add_dependencies(threaded_tests ${name})
-  endif()
-  if(ARG_ENVIRONMENT)
-    # One property value holding the whole list, its separators kept for the discovered tests.
-    string(REPLACE ";" "\\;" variables "${ARG_ENVIRONMENT}")
-    list(APPEND properties ENVIRONMENT "${variables}")
-  endif()
-  if(properties)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
   endif()

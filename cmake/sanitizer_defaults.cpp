@@ -2,9 +2,10 @@
 
 // Leaks inside third-party libraries that our code cannot free: libemf2svg 1.1.0 leaks a few
 // bytes of every conversion; fontconfig keeps its configuration until the process ends; SANE's
-// test backend keeps a frame buffer of its last scan after the device closed.
+// test backend keeps a frame buffer of its last scan after the device closed; Qt WebEngine's
+// browser engine keeps its own objects until the process ends.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libemf2svg\nleak:libfontconfig\nleak:libsane\n";
+    return "leak:libemf2svg\nleak:libfontconfig\nleak:libsane\nleak:libQt6WebEngineCore\n";
 }
 
 extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
