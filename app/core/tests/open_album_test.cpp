@@ -15,7 +15,6 @@
 #include "album_test_support.h"
 #include "folders.h"
 #include "paths.h"
-#include "plugin_manager.h"
 #include "registry.h"
 #include "save_page.h"
 #include "scoped_hive.h"
@@ -59,10 +58,7 @@ struct ProjectSpec {
 class OpenAlbumTest : public ::testing::Test {
 protected:
     OpenAlbumTest() {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(QV_ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(QV_ALBUM_PROBE_PATH);
         settings.profile().WriteProfileString("Paths", "ProjectPath", projects + "/");
         CreateFolders(projects);
         QImage photo(640, 480, QImage::Format_RGB32);
@@ -75,14 +71,19 @@ protected:
         return Save(ProjectSpec{file, title, picturesCount, ageSeconds, folder, favorite});
     }
 
-    std::string Save(const ProjectSpec& spec) {
-        CQuiveraImpl album;
+    // The album probe's first template with the test's picture added a number of times.
+    void Compose(CQuiveraImpl& album, const std::string& title, int picturesCount) {
         EXPECT_TRUE(album.InitPlugins());
         album.PluginIndex = 0;
         album.TemplateId = 1;
         album.GetTemplateParams(nullptr);
-        for (int n = 0; n < spec.picturesCount; ++n) qvtest::AddPicture(album, picture, "Photo " + std::to_string(n));
-        album.AlbumName = spec.title.c_str();
+        for (int n = 0; n < picturesCount; ++n) qvtest::AddPicture(album, picture, "Photo " + std::to_string(n));
+        album.AlbumName = title.c_str();
+    }
+
+    std::string Save(const ProjectSpec& spec) {
+        CQuiveraImpl album;
+        Compose(album, spec.title, spec.picturesCount);
         album.AlbumPath = spec.folder.c_str();
         album.Favorite = spec.favorite.c_str();
         album.Generated = true;
@@ -270,12 +271,7 @@ TEST_F(OpenAlbumTest, RenamingKeepsEveryParameterTheUserSet) {
 TEST_F(OpenAlbumTest, RenamingMovesTheFavouritesShortcutTheSavePageMade) {
     {
         CQuiveraImpl album;
-        ASSERT_TRUE(album.InitPlugins());
-        album.PluginIndex = 0;
-        album.TemplateId = 1;
-        album.GetTemplateParams(nullptr);
-        qvtest::AddPicture(album, picture, "Photo");
-        album.AlbumName = "Trip: day 1";
+        Compose(album, "Trip: day 1", 1);
         album.ProjectPath = JoinPath(projects, "trip.qvp").c_str();
         CWizardSession session(album);
         SavePageController savePage(session, settings);

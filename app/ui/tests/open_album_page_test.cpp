@@ -18,7 +18,6 @@
 #include "album_test_support.h"
 #include "open_album_page.h"
 #include "paths.h"
-#include "plugin_manager.h"
 #include "qt_test_support.h"
 #include "qv_app.h"
 #include "scoped_hive.h"
@@ -55,10 +54,7 @@ void WritePhoto(const std::string& path, int hue) {
 class OpenAlbumPageTest : public ::testing::Test {
 protected:
     OpenAlbumPageTest() {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(ALBUM_PROBE_PATH);
         WizardSettings().profile().WriteProfileString("Paths", "ProjectPath", projects + "/");
         WizardSettings().Set(setting::CreateNew, 0);
         CreateFolders(projects);
