@@ -49,6 +49,15 @@ struct QVParamValueInfo {
     QVFontBlockRef FontBlock;  // only for font parameters
 };
 
+// A value entry of a kind with its number and text.
+inline QVParamValueInfo ParamValue(int kind, int number, const char* text = "") {
+    QVParamValueInfo value;
+    value.Kind = kind;
+    value.Number = number;
+    value.String = text;
+    return value;
+}
+
 // One template parameter.
 class QVParamInfo {
 public:

@@ -20,14 +20,6 @@ struct ResizeMethod {
 };
 constexpr ResizeMethod kResizeMethods[] = {{"Nearest Neighbor", 5}, {"Bilinear", 6}, {"Bicubic", 7}};
 
-QVParamValueInfo Value(int kind, int number, const char* text = "") {
-    QVParamValueInfo value;
-    value.Kind = kind;
-    value.Number = number;
-    value.String = text;
-    return value;
-}
-
 // Splits an absolute path into its names.
 std::vector<std::string> PathNames(std::string_view path) {
     std::vector<std::string> names;
@@ -226,10 +218,10 @@ void CQuiveraImpl::AddBuiltinParams() {
     quality.FriendlyName = "JPEG Quality (%)";
     quality.Description = "Adjust the JPEG quality of the resulting images";
     quality.Type = QV_INT_RANGE;
-    quality.Values.PushBack(Value(QV_VALUE_MIN, 1));
-    quality.Values.PushBack(Value(QV_VALUE_MAX, 100));
+    quality.Values.PushBack(ParamValue(QV_VALUE_MIN, 1));
+    quality.Values.PushBack(ParamValue(QV_VALUE_MAX, 100));
     quality.Values.PushBack(
-        Value(QV_VALUE_DEFAULT, profile.GetProfileInt(qv::kSettingsSection, qv::kJpegQualitySetting, 75)));
+        ParamValue(QV_VALUE_DEFAULT, profile.GetProfileInt(qv::kSettingsSection, qv::kJpegQualitySetting, 75)));
     ParamCache.PushBack(quality);
 
     // Each entry's number is the interpolation mode it stands for, which the plug-ins apply.
@@ -241,7 +233,7 @@ void CQuiveraImpl::AddBuiltinParams() {
     method.Description = "Select resizing method";
     method.Type = QV_COMBOBOX;
     for (const ResizeMethod& entry : kResizeMethods)
-        method.Values.PushBack(Value(entry.mode == mode ? QV_VALUE_DEFAULT : QV_VALUE_ENUM, entry.mode, entry.name));
+        method.Values.PushBack(ParamValue(entry.mode == mode ? QV_VALUE_DEFAULT : QV_VALUE_ENUM, entry.mode, entry.name));
     ParamCache.PushBack(method);
 }
 

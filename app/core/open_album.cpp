@@ -11,6 +11,7 @@
 #include "process.h"
 #include "registry.h"
 #include "string_table.h"
+#include "target_folder.h"
 #include "text.h"
 
 namespace qv::wizard {
@@ -18,19 +19,12 @@ namespace qv::wizard {
 namespace {
 
 constexpr const char* kProjectExtension = ".qvp";
-constexpr const char* kShortcutExtension = ".desktop";
 
 int64_t LastWriteSeconds(const std::filesystem::path& file) {
     std::error_code error;
     auto time = std::filesystem::last_write_time(file, error);
     if (error) return 0;
     return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
-}
-
-// A title as the name of one file: separators and dots become underscores.
-std::string SafeFileName(std::string_view title) {
-    std::string name = qv::ProjectFileName(title);
-    return name.empty() ? "_" : name;
 }
 
 }  // namespace
@@ -154,15 +148,7 @@ Qt::ItemFlags AlbumListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-// --- Sibling programs and favourites
-
-std::string FavoritesFolder(const WizardSettings& settings) {
-    std::string favorites = folders::ProgramFolderOf(folders::UserFolder::Data, "Favorites");
-    if (favorites.empty()) return {};
-    std::string sub = settings.Get(setting::FavoritesPath);
-    std::optional<std::string> folder = sub.empty() ? favorites : ConfineToFolder(favorites, sub);
-    return folder ? *folder : favorites;
-}
+// --- Sibling programs
 
 SiblingProgram FindSiblingProgram(const std::string& name) {
     SiblingProgram program;
@@ -249,16 +235,15 @@ int OpenAlbumController::Rename(int row, const std::string& name) {
     result = album->SaveProjectCommand();
     if (result != QV_OK) return result;
     if (!album->Favorite.IsEmpty()) {
-        std::string folder = FavoritesFolder(settings_);
-        std::string oldName = album->Favorite.str();
-        std::string newName = SafeFileName(name);
-        std::optional<std::string> from = ConfineToFolder(folder, oldName + kShortcutExtension);
+        std::string subFolder = settings_.Get(setting::FavoritesPath);
+        std::string title = album->GetAlbumTitle().str();
+        std::string from = FavoriteLinkPath(subFolder, album->Favorite.str());
+        std::string to = FavoriteLinkPath(subFolder, title);
         std::error_code error;
-        if (!folder.empty() && from && FileName(*from) == oldName + kShortcutExtension &&
-            std::filesystem::exists(*from, error)) {
-            std::filesystem::rename(*from, JoinPath(folder, newName + kShortcutExtension), error);
+        if (!from.empty() && !to.empty() && std::filesystem::exists(from, error)) {
+            std::filesystem::rename(from, to, error);
             if (!error) {
-                album->SetFavorite(newName.c_str());
+                album->SetFavorite(title.c_str());
                 album->SaveProjectCommand();
             }
         }
@@ -300,7 +285,7 @@ bool OpenAlbumController::Print(int row) {
     if (!album) return false;
     std::string folder = folders::CreatePrivateFolder("qv-print-");
     if (folder.empty()) return false;
-    std::string listFile = JoinPath(folder, "jx_" + SafeFileName(album->GetAlbumTitle().str()));
+    std::string listFile = JoinPath(folder, "jx_" + MakeSafeFileName(album->GetAlbumTitle().str()));
     {
         std::ofstream out(listFile, std::ios::trunc);
         for (const AlbumImage& image : album->Images) out << image.Path.str() << '\n';
@@ -311,18 +296,27 @@ bool OpenAlbumController::Print(int row) {
     return StartProgram(program, {"\\b", listFile});
 }
 
-std::optional<AlbumFileInfo> OpenAlbumController::Properties(int row) {
+std::optional<OpenAlbumController::AlbumProperties> OpenAlbumController::Properties(int row) {
     if (row < 0 || row >= list_.rowCount()) return std::nullopt;
     std::unique_ptr<CQuiveraImpl> album;
     {
         CAlbumLoader::Hold hold(list_.loader());
         album = OpenTemporary(list_.Entry(row).projectFile);
     }
-    if (!album) return std::nullopt;
-    AlbumFileInfo info;
-    album->GetAlbumFileInfo(info);
+    AlbumProperties shown;
+    if (list_.Entry(row).summary) {
+        shown.record = *list_.Entry(row).summary;
+    } else if (album) {
+        album->GetAlbumFileInfo(shown.record);
+    } else {
+        return std::nullopt;
+    }
+    shown.plugin = shown.record.PluginId.str();
+    if (!album) return shown;
+    for (const CPluginInfo& plugin : album->Plugins)
+        if (AsciiEqualsNoCase(plugin.ID.str(), shown.plugin) && !plugin.Name.IsEmpty()) shown.plugin = plugin.Name.str();
     album->ReleaseAlbum();
-    return info;
+    return shown;
 }
 
 }  // namespace qv::wizard

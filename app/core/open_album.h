@@ -85,9 +85,6 @@ private:
     CAlbumLoader loader_;  // last: stopped before the entries go
 };
 
-// The Favourites folder in which album shortcuts lie: Favorites in the user's data folder,
-// joined with Paths\FavoritesPath; "" when it cannot be made.
-std::string FavoritesFolder(const WizardSettings& settings = {});
 
 // A program found through its "Program path" value under Software\Marbrook\<name>.
 struct SiblingProgram {
@@ -131,9 +128,14 @@ public:
     // without a row Ombrel starts alone. False when nothing was started.
     bool Print(int row);
 
-    // The row's summary as read from the project now (for the properties dialog); nullopt when
-    // the project cannot be opened.
-    std::optional<AlbumFileInfo> Properties(int row);
+    // What the properties dialog shows of a row, read with the project opened: the entry's
+    // record (the project's own when the list has none yet) and the album's plug-in by name,
+    // by id when it is not installed. nullopt when there is neither record.
+    struct AlbumProperties {
+        AlbumFileInfo record;
+        std::string plugin;
+    };
+    std::optional<AlbumProperties> Properties(int row);
 
 private:
     // A temporary album of its own opened on a project, without questions; null when it fails.

@@ -86,8 +86,6 @@ public:
     bool TemplateHasFolderSupport() { return album_.QueryTemplateOption(); }
     // A change a page made to its copy before handing it over (a description being typed).
     void MarkChanged() { ContentChanged(); }
-    // The album's title, which names the list file of pictures handed to the outside programs.
-    std::string AlbumTitle() { return album_.GetAlbumTitle().str(); }
 
 private:
     void ContentChanged();

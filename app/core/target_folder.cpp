@@ -149,10 +149,16 @@ bool DeleteFolderContents(const std::string& folder, bool recycle) {
     return recycle ? MoveToTrash(resolved) : EmptyNow(resolved);
 }
 
-std::string FavoriteLinkPath(std::string_view subFolder, std::string_view title) {
+std::string FavoritesFolder(std::string_view subFolder) {
     std::string favorites = folders::ProgramFolderOf(folders::UserFolder::Data, "Favorites");
-    if (favorites.empty()) return {};
-    std::string path = JoinPath(JoinPath(favorites, NormaliseSeparators(subFolder)), MakeSafeFileName(title) + ".desktop");
+    if (favorites.empty() || subFolder.empty()) return favorites;
+    return ConfineToFolder(favorites, subFolder).value_or(favorites);
+}
+
+std::string FavoriteLinkPath(std::string_view subFolder, std::string_view title) {
+    std::string folder = FavoritesFolder(subFolder);
+    if (folder.empty()) return {};
+    std::string path = JoinPath(folder, MakeSafeFileName(title) + ".desktop");
     return path.size() < kMaxPath ? path : std::string();
 }
 

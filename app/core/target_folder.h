@@ -34,8 +34,12 @@ bool HasVisibleEntries(const std::string& folder);
 // folder. False when the folder cannot be read or something could not be moved or deleted.
 bool DeleteFolderContents(const std::string& folder, bool recycle);
 
-// The Favourites link file of an album title inside the user's Favorites folder and its
-// sub-folder; "" when there is no Favorites folder or the path would be too long.
+// The folder of the album shortcuts: Favorites in the user's data folder joined with subFolder,
+// which stays inside it (Favorites itself for a sub-folder that would leave it); "" when there
+// is no Favorites folder.
+std::string FavoritesFolder(std::string_view subFolder);
+// The Favourites link file of an album title in that folder; "" when there is no Favorites
+// folder or the path would be too long.
 std::string FavoriteLinkPath(std::string_view subFolder, std::string_view title);
 
 // Writes a link file that opens target, replacing one of that name; 0 when written, else the

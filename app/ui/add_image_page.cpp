@@ -570,7 +570,7 @@ void CAddImageDlg::OnEnhance() {
     std::vector<std::string> selected;
     for (int row : SelectedRows()) selected.push_back(model_.row(row).path);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    wizard::StartLumivo(*siblings_.lumivoFolder, selected, session_.AlbumTitle(), getpid());
+    wizard::StartLumivo(*siblings_.lumivoFolder, selected, session_.Title(), getpid());
     QApplication::restoreOverrideCursor();
 }
 
@@ -580,7 +580,7 @@ void CAddImageDlg::OnPrint() {
     for (int row : SelectedRows()) selected.push_back(model_.row(row).path);
     const QModelIndex mark = titleList_->selectionModel()->currentIndex();
     const std::string markPath = mark.isValid() && mark.row() < model_.size() ? model_.row(mark.row()).path : std::string();
-    wizard::StartOmbrel(*siblings_.ombrelFolder, selected, model_.size() == 0, markPath, session_.AlbumTitle());
+    wizard::StartOmbrel(*siblings_.ombrelFolder, selected, model_.size() == 0, markPath, session_.Title());
 }
 
 std::vector<std::pair<QString, int>> CAddImageDlg::ContextMenuEntries() {

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "skin.h"
+
 namespace qv::ui {
 
 namespace {
@@ -20,9 +22,7 @@ QString OrMissing(const std::string& text) {
 CAlbumProp::CAlbumProp(const AlbumFileInfo& info, const QString& plugin, QWidget* parent) : CMyDlg(parent) {
     setWindowTitle("Album Properties");
     auto* heading = new CMyStatic(this);
-    QFont big = heading->font();
-    big.setPixelSize(QFontInfo(big).pixelSize() * 7 / 5);
-    heading->setFont(big);
+    heading->setFont(Skin::ScaledFont(heading->font(), 1.4));
     heading->setGeometry(24, 18, kWidth - 48, 28);
     heading->SetStaticText(QString::fromStdString(info.AlbumName.str()));
     AddRow(1103, "Album Name:", 1101, OrMissing(info.AlbumName.str()), false);

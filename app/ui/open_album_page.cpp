@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "album_prop.h"
 #include "skin.h"
 #include "string_table.h"
 #include "text.h"
@@ -196,12 +197,10 @@ bool COpenAlbum::OnCommand(int command) {
 void COpenAlbum::Action1() {
     int row = list_->currentIndex().isValid() ? list_->currentIndex().row() : -1;
     if (row < 0) return;
-    std::optional<AlbumFileInfo> info = controller_.Properties(row);
-    const AlbumFileInfo& shown = model_.Entry(row).summary ? *model_.Entry(row).summary : info.value_or(AlbumFileInfo());
-    auto orNone = [](const qv_string& text) { return text.IsEmpty() ? std::string("N/A") : text.str(); };
-    Say("Album: " + orNone(shown.AlbumName) + "\nTemplate: " + orNone(shown.TemplateName) + "\nPlug-in: " +
-        orNone(shown.PluginId) + "\nImages: " + std::to_string(shown.ImageCount) + "\nFolder: " +
-        orNone(shown.AlbumPath) + "\nFavorites: " + orNone(shown.Favorite) + "\nFile: " + orNone(shown.ProjectFile));
+    std::optional<wizard::OpenAlbumController::AlbumProperties> shown = controller_.Properties(row);
+    if (!shown) return;
+    CAlbumProp dialog(shown->record, QString::fromStdString(shown->plugin), this);
+    dialog.exec();
 }
 
 void COpenAlbum::Action2() {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "skin.h"
+
 namespace qv::ui {
 
 namespace {
@@ -30,8 +32,7 @@ QString SourceLine(const twain::SourceIdentity& source) {
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.25);
+    QFont font = Skin::ScaledFont(label->font(), 1.25);
     font.setBold(true);
     label->setFont(font);
     return label;

@@ -33,9 +33,7 @@ CTipDlg::CTipDlg(QWidget* parent, std::optional<std::string> tips) : CMyDlg(pare
     tip_->setGeometry(kTipFrame.left() + kBandWidth + 16, kTipFrame.top() + 50, kTipFrame.width() - kBandWidth - 32,
                       kTipFrame.height() - 60);
     tip_->setStyleSheet("QLabel { color: #2b2f36; background: white; }");
-    QFont font = tip_->font();
-    font.setPointSizeF(font.pointSizeF() + 1);
-    tip_->setFont(font);
+    tip_->setFont(Skin::ScaledFont(tip_->font(), 1.15));
 
     showBox_ = new CImageButton(kShowBoxId, this);
     showBox_->SetDisabledFrame(true);

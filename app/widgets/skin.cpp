@@ -145,6 +145,12 @@ void Skin::InstallFont() {
     QApplication::setFont(font);
 }
 
+QFont Skin::ScaledFont(QFont font, qreal factor) {
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
+    else font.setPixelSize(qRound(font.pixelSize() * factor));
+    return font;
+}
+
 void Skin::SetTextSource(std::function<QString(int)> source) {
     State().texts = std::move(source);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -50,6 +51,9 @@ public:
 
     // Makes the skin's typeface (Lato, when installed) the application's font.
     static void InstallFont();
+    // The font scaled by a factor in its own unit: points for a font sized in points, pixels
+    // (rounded) for one sized in pixels, as the installed font is.
+    static QFont ScaledFont(QFont font, qreal factor);
 
     // The texts of the program's string table: tooltips, warnings, the application's name.
     static void SetTextSource(std::function<QString(int)> source);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "album_test_support.h"
 #include "app_profile.h"
 #include "paths.h"
 #include "picture_fixtures.h"
-#include "plugin_manager.h"
 #include "probe_log.h"
 #include "text.h"
 
@@ -15,18 +15,7 @@ AlbumFixture::AlbumFixture() {
     projects = temp / "projects/";
     qv::CreateFolders(temp / "projects");
     qv::AppProfile("Marbrook", "Quivera").WriteProfileString("Paths", "ProjectPath", projects);
-    int index = -1;
-    CPluginManager manager;
-    manager.Init(true);
-    EXPECT_EQ(manager.InstallPlugin(ALBUM_PROBE_PATH, index, ""), QV_OK);
-}
-
-int AlbumFixture::Install(const std::string& module) {
-    int index = -1;
-    CPluginManager manager;
-    manager.Init(true);
-    EXPECT_EQ(manager.InstallPlugin(module, index, ""), QV_OK) << module;
-    return index;
+    InstallPlugin(ALBUM_PROBE_PATH);
 }
 
 void AlbumFixture::SelectProbeTemplate(CQuiveraImpl& album, int templateId) {

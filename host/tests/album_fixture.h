@@ -18,8 +18,6 @@ class AlbumFixture : public ::testing::Test {
 protected:
     AlbumFixture();
 
-    // Registers a plug-in module as the configuration tool does; its position in the list.
-    int Install(const std::string& module);
     // An album object with the plug-ins loaded, the given template of the album probe selected.
     void SelectProbeTemplate(CQuiveraImpl& album, int templateId);
     // The lines the probes recorded, and forgetting them.

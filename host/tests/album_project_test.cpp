@@ -273,7 +273,7 @@ TEST_F(ProjectTest, TheSaveCommandChoosesWhereToSave) {
 }
 
 TEST_F(ProjectTest, AMissingPluginOrTemplateIsAskedAbout) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     WriteFile(projects + "old.qvp",
               "<PROJECT><Images/><QVSETTINGS AlbumName=\"Old\"/>"
               "<qvplugin Name=\"GonePlugin\"><template Name=\"Gone\"/></qvplugin></PROJECT>");
@@ -403,7 +403,7 @@ std::string LegacyProjectFile(const std::string& picture, const std::string& plu
 }
 
 TEST_F(ProjectTest, AnOlderBinaryProjectOpens) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     WritePicture(temp / "photos/lake.jpg", 20, 10, "jpg");
     std::string path = projects + "old.qvp";
     WriteFile(path, LegacyProjectFile(temp / "photos/lake.jpg", "ALBUMPROBE", 1, "classic"));
@@ -489,7 +489,7 @@ TEST_F(ProjectTest, AnOlderBinaryProjectSavedAgainKeepsEveryValue) {
 }
 
 TEST_F(ProjectTest, AnOlderProjectFallsBackOnItsStoredPositions) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     struct Case {
         uint32_t storedIndex;
         int selected;

@@ -33,7 +33,7 @@ void WriteSetting(const char* name, int value) {
 }
 
 TEST_F(AlbumTest, BindsTheInstalledPluginsAndReloadsThemOnReset) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     ClearProbeLog();
     CQuiveraImpl album;
     ASSERT_TRUE(album.InitPlugins());
@@ -74,7 +74,7 @@ TEST_F(AlbumTest, BindsTheInstalledPluginsAndReloadsThemOnReset) {
 }
 
 TEST_F(AlbumTest, APluginWithoutIdentityFailsTheStart) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     // Registered by hand: the plug-in manager would not install it.
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Marbrook\\Quivera\\Plugins\\NoInfo", KEY_ALL_ACCESS, &key),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugin_manager.h"
 #include "result_codes.h"
 #include "text.h"
 
@@ -33,6 +34,14 @@ QVParamValueInfo& UserEntry(QVParamInfo& param) {
 }
 
 }  // namespace
+
+int InstallPlugin(const std::string& module) {
+    int index = -1;
+    CPluginManager manager;
+    manager.Init(true);
+    EXPECT_EQ(manager.InstallPlugin(module, index, ""), QV_OK) << module;
+    return index;
+}
 
 void AddPicture(CQuiveraImpl& album, const std::string& path, const std::string& name,
                 const std::string& description, const std::string& subFolder) {

@@ -29,6 +29,9 @@ public:
     int cancelAtPump = 0;  // 0: never
 };
 
+// Registers a plug-in module as the configuration tool does; its position in the list.
+int InstallPlugin(const std::string& module);
+
 // Adds a picture file to the album as the add-images page does.
 void AddPicture(CQuiveraImpl& album, const std::string& path, const std::string& name,
                 const std::string& description = "", const std::string& subFolder = "");

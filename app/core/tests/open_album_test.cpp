@@ -15,10 +15,12 @@
 #include "album_test_support.h"
 #include "folders.h"
 #include "paths.h"
-#include "plugin_manager.h"
 #include "registry.h"
+#include "save_page.h"
 #include "scoped_hive.h"
+#include "settings.h"
 #include "string_table.h"
+#include "target_folder.h"
 #include "test_support.h"
 #include "text.h"
 #include "thumbnail.h"
@@ -56,10 +58,7 @@ struct ProjectSpec {
 class OpenAlbumTest : public ::testing::Test {
 protected:
     OpenAlbumTest() {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(QV_ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(QV_ALBUM_PROBE_PATH);
         settings.profile().WriteProfileString("Paths", "ProjectPath", projects + "/");
         CreateFolders(projects);
         QImage photo(640, 480, QImage::Format_RGB32);
@@ -72,14 +71,19 @@ protected:
         return Save(ProjectSpec{file, title, picturesCount, ageSeconds, folder, favorite});
     }
 
-    std::string Save(const ProjectSpec& spec) {
-        CQuiveraImpl album;
+    // The album probe's first template with the test's picture added a number of times.
+    void Compose(CQuiveraImpl& album, const std::string& title, int picturesCount) {
         EXPECT_TRUE(album.InitPlugins());
         album.PluginIndex = 0;
         album.TemplateId = 1;
         album.GetTemplateParams(nullptr);
-        for (int n = 0; n < spec.picturesCount; ++n) qvtest::AddPicture(album, picture, "Photo " + std::to_string(n));
-        album.AlbumName = spec.title.c_str();
+        for (int n = 0; n < picturesCount; ++n) qvtest::AddPicture(album, picture, "Photo " + std::to_string(n));
+        album.AlbumName = title.c_str();
+    }
+
+    std::string Save(const ProjectSpec& spec) {
+        CQuiveraImpl album;
+        Compose(album, spec.title, spec.picturesCount);
         album.AlbumPath = spec.folder.c_str();
         album.Favorite = spec.favorite.c_str();
         album.Generated = true;
@@ -264,28 +268,41 @@ TEST_F(OpenAlbumTest, RenamingKeepsEveryParameterTheUserSet) {
     EXPECT_TRUE(prompt.asked.empty());
 }
 
-TEST_F(OpenAlbumTest, RenamingMovesTheFavouritesShortcutWhenItIsThere) {
-    std::string folder = FavoritesFolder(settings);
-    ASSERT_FALSE(folder.empty());
+TEST_F(OpenAlbumTest, RenamingMovesTheFavouritesShortcutTheSavePageMade) {
+    {
+        CQuiveraImpl album;
+        Compose(album, "Trip: day 1", 1);
+        album.ProjectPath = JoinPath(projects, "trip.qvp").c_str();
+        CWizardSession session(album);
+        SavePageController savePage(session, settings);
+        ASSERT_EQ(savePage.GenerateInto(temp / "albums/trip", true, true), QV_OK);
+        EXPECT_EQ(album.Favorite.str(), "Trip: day 1");
+    }
+    std::string made = FavoriteLinkPath(settings.Get(setting::FavoritesPath), "Trip: day 1");
+    ASSERT_TRUE(qvtest::Exists(made)) << made;
+    std::string folder = FavoritesFolder(settings.Get(setting::FavoritesPath));
     EXPECT_EQ(FileName(folder), "Marbrook Albums");
-    CreateFolders(folder);
-    Save("kept", "Kept", 1, 20, temp / "albums/kept", "Kept");
-    Save("lost", "Lost", 1, 10, temp / "albums/lost", "Lost");
-    qvtest::WriteFile(JoinPath(folder, "Kept.desktop"), "[Desktop Entry]\n");
+
     CQuiveraImpl album;
     CWizardSession session(album);
     AlbumListModel list(settings);
     OpenAlbumController page(session, list, settings);
     list.Fill();
-    ASSERT_EQ(Texts(list), (std::vector<std::string>{"lost", "kept"}));
-    EXPECT_EQ(page.Rename(1, "Kept/../Renamed"), QV_OK);
-    EXPECT_FALSE(qvtest::Exists(JoinPath(folder, "Kept.desktop")));
-    std::vector<std::string> shortcuts = qvtest::ListTree(folder);
-    ASSERT_EQ(shortcuts.size(), 1u) << "the new name stays inside the Favourites folder";
-    EXPECT_EQ(list.Entry(1).summary->Favorite.str() + ".desktop", shortcuts[0]);
+    ASSERT_EQ(page.Rename(0, "Trip: day 2/../3"), QV_OK);
+    std::string moved = FavoriteLinkPath(settings.Get(setting::FavoritesPath), "Trip: day 2/../3");
+    EXPECT_EQ(qvtest::ListTree(folder), std::vector<std::string>{FileName(moved)})
+        << "the shortcut moved and stays inside the Favourites folder";
+    EXPECT_NE(qvtest::ReadFile(moved).find("URL=file://" + temp / "albums/trip/index.html"), std::string::npos);
+    AlbumFileInfo saved = ReadAlbumSummary(list.Entry(0).projectFile).info;
+    EXPECT_EQ(saved.Favorite.str(), "Trip: day 2/../3") << "the project names the moved shortcut";
+    EXPECT_EQ(saved.AlbumName.str(), "Trip: day 2/../3");
+
+    std::filesystem::remove(moved);
     EXPECT_EQ(page.Rename(0, "Found"), QV_OK) << "a shortcut the user deleted renames the project only";
-    EXPECT_EQ(ReadAlbumSummary(list.Entry(0).projectFile).info.Favorite.str(), "Lost");
-    EXPECT_EQ(ReadAlbumSummary(list.Entry(0).projectFile).info.AlbumName.str(), "Found");
+    saved = ReadAlbumSummary(list.Entry(0).projectFile).info;
+    EXPECT_EQ(saved.Favorite.str(), "Trip: day 2/../3");
+    EXPECT_EQ(saved.AlbumName.str(), "Found");
+    EXPECT_TRUE(qvtest::ListTree(folder).empty());
 }
 
 TEST_F(OpenAlbumTest, DeletingRemovesTheProjectAndItsRowAndSaysWhenItCouldNot) {

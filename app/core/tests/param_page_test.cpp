@@ -7,14 +7,6 @@
 namespace qv::wizard {
 namespace {
 
-QVParamValueInfo Value(int kind, int number, const char* text = "") {
-    QVParamValueInfo value;
-    value.Kind = kind;
-    value.Number = number;
-    value.String = text;
-    return value;
-}
-
 QVParamInfo Param(QVParamType type, const char* name, std::vector<QVParamValueInfo> values) {
     QVParamInfo param;
     param.InternalName = name;
@@ -25,7 +17,7 @@ QVParamInfo Param(QVParamType type, const char* name, std::vector<QVParamValueIn
 }
 
 TEST(ParamPageTest, ValuesAreCheckedByTheirType) {
-    QVParamInfo range = Param(QV_INT_RANGE, "Quality", {Value(QV_VALUE_MIN, 1), Value(QV_VALUE_MAX, 100)});
+    QVParamInfo range = Param(QV_INT_RANGE, "Quality", {ParamValue(QV_VALUE_MIN, 1), ParamValue(QV_VALUE_MAX, 100)});
     struct Case {
         QVParamType type;
         const char* text;
@@ -39,17 +31,17 @@ TEST(ParamPageTest, ValuesAreCheckedByTheirType) {
         {QV_LOCAL_FOLDER, "", true}, {QV_SLIDER, "", true},
     };
     for (const Case& entry : cases) {
-        QVParamInfo param = entry.type == QV_INT_RANGE ? range : Param(entry.type, "p", {Value(QV_VALUE_DEFAULT, 0, "x")});
+        QVParamInfo param = entry.type == QV_INT_RANGE ? range : Param(entry.type, "p", {ParamValue(QV_VALUE_DEFAULT, 0, "x")});
         EXPECT_EQ(ValidateParamValue(param, entry.text), entry.valid) << entry.type << " '" << entry.text << "'";
     }
     // A text that the theme leaves empty ("leave it empty for none") may stay empty.
-    EXPECT_TRUE(ValidateParamValue(Param(QV_EDIT, "Subtitle", {Value(QV_VALUE_DEFAULT, 0, "")}), ""));
+    EXPECT_TRUE(ValidateParamValue(Param(QV_EDIT, "Subtitle", {ParamValue(QV_VALUE_DEFAULT, 0, "")}), ""));
     EXPECT_TRUE(ValidateParamValue(Param(QV_EDIT, "Subtitle", {}), ""));
-    EXPECT_FALSE(ValidateParamValue(Param(QV_STRING, "Name", {Value(QV_VALUE_DEFAULT, 0, "Ann")}), ""));
+    EXPECT_FALSE(ValidateParamValue(Param(QV_STRING, "Name", {ParamValue(QV_VALUE_DEFAULT, 0, "Ann")}), ""));
 }
 
 TEST(ParamPageTest, StoringMakesTheValueTheUsersAndSaysWhetherItChanged) {
-    QVParamInfo title = Param(QV_EDIT, "Title", {Value(QV_VALUE_DEFAULT, 0, "Photo Album")});
+    QVParamInfo title = Param(QV_EDIT, "Title", {ParamValue(QV_VALUE_DEFAULT, 0, "Photo Album")});
     EXPECT_FALSE(StoreParamValue(title, {"photo album", 0})) << "texts compare without regard to case";
     EXPECT_EQ(title.Values[0].Kind, QV_VALUE_INPUTED);
     EXPECT_TRUE(StoreParamValue(title, {"Provence", 0}));
@@ -62,15 +54,15 @@ TEST(ParamPageTest, StoringMakesTheValueTheUsersAndSaysWhetherItChanged) {
     EXPECT_EQ(empty.Values[0].Kind, QV_VALUE_INPUTED);
     EXPECT_EQ(empty.Values[0].Number, 4);
 
-    QVParamInfo slider = Param(QV_SLIDER, "Margin", {Value(QV_VALUE_DEFAULT, 80), Value(QV_VALUE_MIN, 0)});
+    QVParamInfo slider = Param(QV_SLIDER, "Margin", {ParamValue(QV_VALUE_DEFAULT, 80), ParamValue(QV_VALUE_MIN, 0)});
     EXPECT_FALSE(StoreParamValue(slider, {"", 80}));
     EXPECT_TRUE(StoreParamValue(slider, {"", 35}));
     EXPECT_EQ(slider.Values[0].Number, 35);
 }
 
 TEST(ParamPageTest, AListMarksTheChosenEntryAsTheUsers) {
-    QVParamInfo list = Param(QV_COMBOBOX, "Layout", {Value(QV_VALUE_DEFAULT, 0, "Grid"), Value(QV_VALUE_ENUM, 0, "Rows"),
-                                                     Value(QV_VALUE_ENUM, 0, "Mosaic")});
+    QVParamInfo list = Param(QV_COMBOBOX, "Layout", {ParamValue(QV_VALUE_DEFAULT, 0, "Grid"), ParamValue(QV_VALUE_ENUM, 0, "Rows"),
+                                                     ParamValue(QV_VALUE_ENUM, 0, "Mosaic")});
     ParamList shown = ListOf(list);
     EXPECT_EQ(shown.entries, (std::vector<std::string>{"Grid", "Rows", "Mosaic"}));
     EXPECT_EQ(shown.selected, 0);
@@ -83,8 +75,8 @@ TEST(ParamPageTest, AListMarksTheChosenEntryAsTheUsers) {
 }
 
 TEST(ParamPageTest, AChosenFileGivesItsExtensionToTheDestination) {
-    QVParamInfo file = Param(QV_FILE, "Background", {Value(QV_VALUE_DEFAULT, 0, ""), Value(QV_VALUE_INPUTED, 0, "bg.gif"),
-                                                     Value(QV_VALUE_ENUM, 0, "Pictures|*.jpg;*.gif||")});
+    QVParamInfo file = Param(QV_FILE, "Background", {ParamValue(QV_VALUE_DEFAULT, 0, ""), ParamValue(QV_VALUE_INPUTED, 0, "bg.gif"),
+                                                     ParamValue(QV_VALUE_ENUM, 0, "Pictures|*.jpg;*.gif||")});
     EXPECT_TRUE(StoreParamValue(file, {"/photos/photo.jpg", 0}));
     EXPECT_EQ(file.Values[0].String.str(), "/photos/photo.jpg");
     EXPECT_EQ(file.Values[1].String.str(), "bg.jpg");
@@ -98,7 +90,7 @@ TEST(ParamPageTest, AChosenFileGivesItsExtensionToTheDestination) {
 }
 
 TEST(ParamPageTest, ChosenColoursAndFontsAreTheUsersOwnValues) {
-    QVParamInfo colour = Param(QV_COLOR, "Background", {Value(QV_VALUE_DEFAULT, 0x102030)});
+    QVParamInfo colour = Param(QV_COLOR, "Background", {ParamValue(QV_VALUE_DEFAULT, 0x102030)});
     EXPECT_FALSE(StoreChosenColor(colour, 0x102030));
     EXPECT_TRUE(StoreChosenColor(colour, 0x0000FF));
     EXPECT_EQ(colour.Values[0].Kind, QV_VALUE_INPUTED);
@@ -108,7 +100,7 @@ TEST(ParamPageTest, ChosenColoursAndFontsAreTheUsersOwnValues) {
     QVFontBlock georgia;
     georgia.lfFaceName = "Georgia";
     georgia.lfHeight = -40;
-    QVParamInfo font = Param(QV_FONT, "TitleFont", {Value(QV_VALUE_DEFAULT, 0)});
+    QVParamInfo font = Param(QV_FONT, "TitleFont", {ParamValue(QV_VALUE_DEFAULT, 0)});
     font.Values[0].FontBlock = QVFontBlockRef(georgia);
     qv_vector<QVParamInfo> before;
     before.PushBack(font);
@@ -123,9 +115,9 @@ TEST(ParamPageTest, ChosenColoursAndFontsAreTheUsersOwnValues) {
 
 TEST(ParamPageTest, ListsDifferByNamesPresenceAndValues) {
     qv_vector<QVParamInfo> base;
-    base.PushBack(Param(QV_EDIT, "Title", {Value(QV_VALUE_DEFAULT, 0, "Summer")}));
-    base.PushBack(Param(QV_COLOR, "Text", {Value(QV_VALUE_DEFAULT, 5)}));
-    base.PushBack(Param(QV_IMAGE, "Logo", {Value(QV_VALUE_DEFAULT, 1)}));
+    base.PushBack(Param(QV_EDIT, "Title", {ParamValue(QV_VALUE_DEFAULT, 0, "Summer")}));
+    base.PushBack(Param(QV_COLOR, "Text", {ParamValue(QV_VALUE_DEFAULT, 5)}));
+    base.PushBack(Param(QV_IMAGE, "Logo", {ParamValue(QV_VALUE_DEFAULT, 1)}));
     EXPECT_FALSE(ParamsDiffer(base, base));
     struct Case {
         const char* what;
@@ -153,11 +145,11 @@ TEST(ParamPageTest, TheBuiltInParametersGoToTheSettings) {
     qvtest::ScopedHive hive;
     WizardSettings settings;
     qv_vector<QVParamInfo> params;
-    params.PushBack(Param(QV_INT_RANGE, "jpegquality", {Value(QV_VALUE_MIN, 1), Value(QV_VALUE_MAX, 100),
-                                                        Value(QV_VALUE_INPUTED, 90)}));
-    params.PushBack(Param(QV_COMBOBOX, "InterpolationMode", {Value(QV_VALUE_ENUM, 5, "Nearest Neighbor"),
-                                                             Value(QV_VALUE_ENUM, 6, "Bilinear"),
-                                                             Value(QV_VALUE_INPUTED, 7, "Bicubic")}));
+    params.PushBack(Param(QV_INT_RANGE, "jpegquality", {ParamValue(QV_VALUE_MIN, 1), ParamValue(QV_VALUE_MAX, 100),
+                                                        ParamValue(QV_VALUE_INPUTED, 90)}));
+    params.PushBack(Param(QV_COMBOBOX, "InterpolationMode", {ParamValue(QV_VALUE_ENUM, 5, "Nearest Neighbor"),
+                                                             ParamValue(QV_VALUE_ENUM, 6, "Bilinear"),
+                                                             ParamValue(QV_VALUE_INPUTED, 7, "Bicubic")}));
     StoreImageSettings(params, settings);
     EXPECT_EQ(settings.Get(setting::JPEGQuality), 90);
     EXPECT_EQ(settings.Get(setting::InterpolationMode), 7);

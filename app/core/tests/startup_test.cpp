@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "album_test_support.h"
 #include "app_profile.h"
-#include "plugin_manager.h"
 #include "registry.h"
 #include "scoped_hive.h"
 #include "settings.h"
@@ -33,13 +33,6 @@ protected:
         SetMachineValue("Software\\Marbrook\\HTML\\Templates\\Folio", "Path", "/themes/folio");
         SetMachineValue("Software\\Marbrook\\SWF", "Kind", "flash");
         SetMachineValue("Software\\Marbrook\\Lumivo", "Program Path", "/opt/lumivo");
-    }
-
-    void Install(const char* module) {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        ASSERT_EQ(manager.InstallPlugin(module, index, ""), QV_OK);
     }
 
     qvtest::ScopedHive hive;
@@ -75,7 +68,7 @@ TEST_F(StartUpTest, AUserWithTheProductKeyKeepsItsOwnSettings) {
 }
 
 TEST_F(StartUpTest, InstalledPlugInsAreLoaded) {
-    Install(QV_PROBE_PLUGIN_PATH);
+    qvtest::InstallPlugin(QV_PROBE_PLUGIN_PATH);
     CQuiveraImpl album;
     ASSERT_TRUE(StartUp(album));
     ASSERT_EQ(album.Plugins.size(), 1u);

@@ -20,7 +20,6 @@
 #include "exif_side_file.h"
 #include "paths.h"
 #include "picture_fixtures.h"
-#include "plugin_manager.h"
 #include "preview_control.h"
 #include "qt_test_support.h"
 #include "registry.h"
@@ -66,10 +65,7 @@ class AddImagePageTest : public testing::Test {
 protected:
     AddImagePageTest() : data_("XDG_DATA_HOME", folder_ / "data"), record_("QV_RECORD_FILE", folder_ / "record.txt") {
         qvtest::UseBuiltSkin();
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(ALBUM_PROBE_PATH);
         EXPECT_TRUE(album_.InitPlugins());
         album_.PluginIndex = 0;
         album_.TemplateId = 1;

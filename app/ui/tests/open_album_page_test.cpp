@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
 
 #include <filesystem>
+#include <map>
 
+#include "album_prop.h"
 #include "album_sheet.h"
 #include "album_test_support.h"
 #include "open_album_page.h"
 #include "paths.h"
-#include "plugin_manager.h"
 #include "qt_test_support.h"
 #include "qv_app.h"
 #include "scoped_hive.h"
@@ -52,10 +54,7 @@ void WritePhoto(const std::string& path, int hue) {
 class OpenAlbumPageTest : public ::testing::Test {
 protected:
     OpenAlbumPageTest() {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(ALBUM_PROBE_PATH);
         WizardSettings().profile().WriteProfileString("Paths", "ProjectPath", projects + "/");
         WizardSettings().Set(setting::CreateNew, 0);
         CreateFolders(projects);
@@ -147,6 +146,31 @@ TEST_F(OpenAlbumPageTest, ThePageListsTheSavedAlbumsAndReopensOne) {
     EXPECT_EQ(WizardSettings().Get(setting::LastAlbumOpen), lake);
     EXPECT_FALSE(page.model().loader().Running()) << "leaving the page stops the loader";
     EXPECT_EQ(page.model().rowCount(), 0);
+    EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front();
+}
+
+TEST_F(OpenAlbumPageTest, ThePropertyButtonShowsTheSelectedAlbumsProperties) {
+    SaveAlbum("Provence in June", 3, 200, 10);
+    std::string lake = SaveAlbum("Lake Bled", 2, 170, 20);
+    CQVApp program;
+    COpenAlbum& page = Open(program);
+    WaitForLoader(page);
+    page.list().setCurrentIndex(page.model().index(1));
+    std::map<int, std::string> shown;
+    bool screenshot = false;
+    qvtest::Later([&] {
+        auto* dialog = qobject_cast<CAlbumProp*>(qvtest::ActiveModal());
+        ASSERT_NE(dialog, nullptr);
+        for (int id : {1101, 1107, 1274, 1051, 1276, 1179, 1052}) shown[id] = dialog->ShownText(id).toStdString();
+        screenshot = qvtest::SaveScreenshot(*dialog, "open_album_properties");
+        dialog->accept();
+    }, 50);
+    QTest::mouseClick(page.button(COpenAlbum::kPropertyId), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(shown, (std::map<int, std::string>{{1101, "Lake Bled"}, {1107, "Classic"},
+                                                 {1274, "Album probe themes"}, {1051, "2"}, {1276, "N/A"},
+                                                 {1179, lake}, {1052, "N/A"}}));
+    EXPECT_TRUE(screenshot);
     EXPECT_TRUE(prompt.asked.empty()) << prompt.asked.front();
 }
 
@@ -284,6 +308,19 @@ TEST_F(OpenAlbumPageTest, TheTipsShowOneAtATimeAndRememberTheShowBox) {
         tips.OnOK();
     }
     EXPECT_EQ(WizardSettings().Get(setting::TipStartUp), 1);
+    {
+        QFont before = QApplication::font();
+        QFont pixels = before;
+        pixels.setPixelSize(13);  // as the skin's typeface is installed
+        QApplication::setFont(pixels);
+        CTipDlg tips(nullptr, std::string("Press F1 for help.\n"));
+        QApplication::setFont(before);
+        QLabel* tip = nullptr;
+        for (QLabel* label : tips.findChildren<QLabel*>())
+            if (label->text() == "Press F1 for help.") tip = label;
+        ASSERT_NE(tip, nullptr);
+        EXPECT_GT(tip->font().pixelSize(), 13) << "the tip is shown a little larger than the dialog's text";
+    }
     CTipDlg carried(nullptr);
     EXPECT_FALSE(carried.ShowAtStartUp());
     EXPECT_FALSE(carried.tipText().isEmpty()) << "the program carries its tips";

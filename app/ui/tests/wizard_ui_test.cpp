@@ -6,7 +6,7 @@
 
 #include "album_name.h"
 #include "album_sheet.h"
-#include "plugin_manager.h"
+#include "album_test_support.h"
 #include "qt_test_support.h"
 #include "qv_app.h"
 #include "registry.h"
@@ -27,10 +27,7 @@ namespace setting = wizard::setting;
 class WizardTest : public ::testing::Test {
 protected:
     WizardTest() {
-        CPluginManager manager;
-        manager.Init(true);
-        int index = -1;
-        EXPECT_EQ(manager.InstallPlugin(ALBUM_PROBE_PATH, index, ""), QV_OK);
+        qvtest::InstallPlugin(ALBUM_PROBE_PATH);
         AppProfile("Marbrook", "Quivera").WriteProfileString("Paths", "ProjectPath", temp / "projects/");
     }
     ~WizardTest() override { qvtest::UseBuiltSkin(); }

@@ -114,6 +114,30 @@ TEST_F(SkinImagesTest, TwoStateButtonsDoNotHighlightOnHoverAndTakeTheirTooltipFr
     EXPECT_EQ(button.width(), 340);
 }
 
+TEST(ScaledFontTest, AFontGrowsInItsOwnUnitWithoutAWarning) {
+    static QStringList warnings;
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    QFont pixels;
+    pixels.setPixelSize(13);
+    QFont points;
+    points.setPointSizeF(9);
+    struct Case {
+        QFont font;
+        qreal factor;
+        int pixelSize;     // -1: sized in points
+        qreal pointSize;   // -1: sized in pixels
+    };
+    for (const Case& c : {Case{pixels, 1.15, 15, -1}, Case{pixels, 1.4, 18, -1}, Case{points, 1.25, -1, 11.25}}) {
+        QFont scaled = Skin::ScaledFont(c.font, c.factor);
+        EXPECT_EQ(scaled.pixelSize(), c.pixelSize) << c.factor;
+        EXPECT_DOUBLE_EQ(scaled.pointSizeF(), c.pointSize) << c.factor;
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST(StaticTextTest, ALongSentenceEndsWithTheLastFittingWordAndAnEllipsis) {
     QFont font("DejaVu Sans");
     font.setPixelSize(12);

@@ -11,14 +11,6 @@ namespace {
 
 void Record(const std::string& call) { qvtest::RecordProbeCall(kAlbumProbeId, call); }
 
-QVParamValueInfo Value(int kind, int number, const char* text = "") {
-    QVParamValueInfo value;
-    value.Kind = kind;
-    value.Number = number;
-    value.String = text;
-    return value;
-}
-
 // Appends through the host vector's own operations, as a plug-in of another heap must.
 void Add(qv_vector<QVParamInfo>* params, int type, const char* name, std::initializer_list<QVParamValueInfo> values) {
     params->Reserve(params->Count + 1);
@@ -111,33 +103,33 @@ public:
     int ClosePreview() override { return 0; }
     int GetTemplateParams(int templateId, qv_vector<QVParamInfo>* params) override {
         Record("GetTemplateParams " + std::to_string(templateId));
-        QVParamValueInfo font = Value(QV_VALUE_DEFAULT, 0);
+        QVParamValueInfo font = ParamValue(QV_VALUE_DEFAULT, 0);
         auto block = QVFontBlockRef(QVFontBlock{});
         block->lfFaceName = "Verdana";
         block->lfHeight = -13;
         block->lfWeight = 400;
         font.FontBlock = block;
-        Add(params, QV_EDIT, "Title", {Value(QV_VALUE_DEFAULT, 0, "Probe album")});
-        Add(params, QV_INT_RANGE, "Columns", {Value(QV_VALUE_MIN, 1), Value(QV_VALUE_MAX, 10), Value(QV_VALUE_DEFAULT, 3)});
+        Add(params, QV_EDIT, "Title", {ParamValue(QV_VALUE_DEFAULT, 0, "Probe album")});
+        Add(params, QV_INT_RANGE, "Columns", {ParamValue(QV_VALUE_MIN, 1), ParamValue(QV_VALUE_MAX, 10), ParamValue(QV_VALUE_DEFAULT, 3)});
         Add(params, QV_COMBOBOX, "Layout",
-            {Value(QV_VALUE_DEFAULT, 0, "Grid"), Value(QV_VALUE_ENUM, 0, "List"), Value(QV_VALUE_ENUM, 0, "Strip")});
-        Add(params, QV_COLOR, "Background", {Value(QV_VALUE_DEFAULT, 0xFFFFFF)});
+            {ParamValue(QV_VALUE_DEFAULT, 0, "Grid"), ParamValue(QV_VALUE_ENUM, 0, "List"), ParamValue(QV_VALUE_ENUM, 0, "Strip")});
+        Add(params, QV_COLOR, "Background", {ParamValue(QV_VALUE_DEFAULT, 0xFFFFFF)});
         Add(params, QV_FONT, "CaptionFont", {font});
-        Add(params, QV_URL, "HomePage", {Value(QV_VALUE_DEFAULT, 0, "index.html")});
-        Add(params, QV_SLIDER, "Sharpness", {Value(QV_VALUE_MIN, 0), Value(QV_VALUE_MAX, 100), Value(QV_VALUE_DEFAULT, 40)});
+        Add(params, QV_URL, "HomePage", {ParamValue(QV_VALUE_DEFAULT, 0, "index.html")});
+        Add(params, QV_SLIDER, "Sharpness", {ParamValue(QV_VALUE_MIN, 0), ParamValue(QV_VALUE_MAX, 100), ParamValue(QV_VALUE_DEFAULT, 40)});
         Add(params, QV_SEPARATOR, "Divider", {});
-        Add(params, QV_LOCAL_FOLDER, "Extras", {Value(QV_VALUE_DEFAULT, 0, "")});
-        Add(params, QV_INT, "Spacing", {Value(QV_VALUE_DEFAULT, 5)});
+        Add(params, QV_LOCAL_FOLDER, "Extras", {ParamValue(QV_VALUE_DEFAULT, 0, "")});
+        Add(params, QV_INT, "Spacing", {ParamValue(QV_VALUE_DEFAULT, 5)});
         // File parameters carry the template's own destination name as a kind-4 entry.
         Add(params, QV_LOCAL_FILE_PATH, "Logo",
-            {Value(QV_VALUE_DEFAULT, 0, "/templates/classic/logo.png"), Value(QV_VALUE_INPUTED, 0, "logo.png"),
-             Value(QV_VALUE_ENUM, 0, "Pictures|*.png;*.jpg||")});
-        Add(params, QV_IMAGE, "Watermark", {Value(QV_VALUE_DEFAULT, 0, "")});
+            {ParamValue(QV_VALUE_DEFAULT, 0, "/templates/classic/logo.png"), ParamValue(QV_VALUE_INPUTED, 0, "logo.png"),
+             ParamValue(QV_VALUE_ENUM, 0, "Pictures|*.png;*.jpg||")});
+        Add(params, QV_IMAGE, "Watermark", {ParamValue(QV_VALUE_DEFAULT, 0, "")});
         Add(params, QV_FILE, "Music",
-            {Value(QV_VALUE_DEFAULT, 0, ""), Value(QV_VALUE_INPUTED, 0, "music.mp3"), Value(QV_VALUE_ENUM, 0, "Sound|*.mp3||"),
-             Value(QV_VALUE_EXTENSION, 0, "mp3")});
-        Add(params, QV_BOOL, "ShowDates", {Value(QV_VALUE_DEFAULT, 1)});
-        Add(params, QV_STRING, "Caption", {Value(QV_VALUE_DEFAULT, 0, "by me")});
+            {ParamValue(QV_VALUE_DEFAULT, 0, ""), ParamValue(QV_VALUE_INPUTED, 0, "music.mp3"), ParamValue(QV_VALUE_ENUM, 0, "Sound|*.mp3||"),
+             ParamValue(QV_VALUE_EXTENSION, 0, "mp3")});
+        Add(params, QV_BOOL, "ShowDates", {ParamValue(QV_VALUE_DEFAULT, 1)});
+        Add(params, QV_STRING, "Caption", {ParamValue(QV_VALUE_DEFAULT, 0, "by me")});
         return 0;
     }
     int Generate(int templateId, IQuivera* host) override {

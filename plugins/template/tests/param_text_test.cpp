@@ -13,14 +13,6 @@ using qv::tmpl::FormatPlainValue;
 using qv::tmpl::InterpolationModeOf;
 using qvtest::Param;
 
-QVParamValueInfo Value(int kind, int number, const char* text = "") {
-    QVParamValueInfo value;
-    value.Kind = kind;
-    value.Number = number;
-    value.String = text;
-    return value;
-}
-
 QVParamInfo Font(bool bold, bool italic, bool underline) {
     QVFontBlock block;
     block.lfFaceName = "Verdana";
@@ -50,17 +42,17 @@ void Check(const Case& c) {
 
 TEST(ParamText, PlainValuesByType) {
     QVParamInfo list = Param("list", QV_COMBOBOX, QV_VALUE_DEFAULT, 0, "Grid");
-    list.Values.PushBack(Value(QV_VALUE_ENUM, 0, "List"));
-    list.Values.PushBack(Value(QV_VALUE_ENUM, 0, "Strip"));
+    list.Values.PushBack(ParamValue(QV_VALUE_ENUM, 0, "List"));
+    list.Values.PushBack(ParamValue(QV_VALUE_ENUM, 0, "Strip"));
     QVParamInfo chosen = list;
     chosen.Values[2].Kind = QV_VALUE_INPUTED;
     QVParamInfo range = Param("range", QV_INT_RANGE, QV_VALUE_DEFAULT, 3);
-    range.Values.PushBack(Value(QV_VALUE_MIN, 1));
-    range.Values.PushBack(Value(QV_VALUE_INPUTED, 4));
-    range.Values.PushBack(Value(QV_VALUE_INPUTED, 7));
+    range.Values.PushBack(ParamValue(QV_VALUE_MIN, 1));
+    range.Values.PushBack(ParamValue(QV_VALUE_INPUTED, 4));
+    range.Values.PushBack(ParamValue(QV_VALUE_INPUTED, 7));
     QVParamInfo untouched = Param("untouched", QV_SLIDER, QV_VALUE_DEFAULT, 80);
     QVParamInfo file = Param("file", QV_FILE, QV_VALUE_DEFAULT, 0, "/t/bg.gif");
-    file.Values.PushBack(Value(QV_VALUE_INPUTED, 0, "images/bg.gif"));
+    file.Values.PushBack(ParamValue(QV_VALUE_INPUTED, 0, "images/bg.gif"));
     QVParamInfo noFace = Param("face", QV_FONT, QV_VALUE_DEFAULT);
 
     const Case cases[] = {
@@ -84,7 +76,7 @@ TEST(ParamText, PlainValuesByType) {
 
 TEST(ParamText, SuffixFormats) {
     QVParamInfo file = Param("file", QV_FILE, QV_VALUE_DEFAULT, 0, "/t/bg.gif");
-    file.Values.PushBack(Value(QV_VALUE_INPUTED, 0, "images/bg.gif"));
+    file.Values.PushBack(ParamValue(QV_VALUE_INPUTED, 0, "images/bg.gif"));
     QVParamInfo red = Param("red", QV_COLOR, QV_VALUE_DEFAULT, 255);
     QVParamInfo plainFont = Font(false, false, false);
     QVParamInfo noBlock = Param("face", QV_FONT, QV_VALUE_DEFAULT);
@@ -130,7 +122,7 @@ TEST(ParamText, TheResizeMethodsChosenEntryGivesTheInterpolationMode) {
         QVParamInfo method;
         method.Type = QV_COMBOBOX;
         for (const char* entry : {"Nearest Neighbor", "Bilinear", "Bicubic"}) {
-            method.Values.PushBack(Value(std::string(entry) == c.Chosen ? c.Kind : QV_VALUE_ENUM, 0, entry));
+            method.Values.PushBack(ParamValue(std::string(entry) == c.Chosen ? c.Kind : QV_VALUE_ENUM, 0, entry));
         }
         EXPECT_EQ(InterpolationModeOf(method), c.Expected) << c.Chosen << " " << c.Kind;
     }
