@@ -115,11 +115,7 @@ std::string ProposedAlbumFolder(std::string_view resultPath, std::string_view ti
 }
 
 bool IsProgramFolder(std::string_view path) {
-    auto normal = [](std::string text) {
-        for (char& c : text)
-            if (c == '\\') c = '/';
-        return WithSeparator(std::move(text));
-    };
+    auto normal = [](std::string_view text) { return WithSeparator(NormaliseSeparators(text)); };
     return AsciiEqualsNoCase(normal(std::string(path)), normal(ProgramFolder()));
 }
 
