@@ -25,11 +25,6 @@ namespace {
 constexpr size_t kMaxFileName = 200;  // bytes, leaving room for an extension under NAME_MAX
 constexpr size_t kMaxPath = 4096;
 
-std::string WithSeparator(std::string path) {
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path;
-}
-
 // The path with its symbolic links resolved as far as it exists.
 fs::path Resolved(const std::string& path) {
     std::error_code error;
@@ -108,6 +103,11 @@ std::string MakeSafeFileName(std::string_view title) {
         if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
     }
     return name.empty() ? "Album" : name;
+}
+
+std::string WithSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path;
 }
 
 std::string ProposedAlbumFolder(std::string_view resultPath, std::string_view title) {
