@@ -326,6 +326,7 @@ TEST_F(AddImagePageTest, ScannedPicturesBecomeRowsKeptInTheDataFolder) {
             for (int dpi : {25, 30, 35}) {
                 EXPECT_TRUE(twain.ChangeSetting("resolution", std::to_string(dpi)));
                 twain.ProcessEvent(twain::SourceEvent::TransferReady);
+                twain.WaitForTransfers();
             }
             twain.ProcessEvent(twain::SourceEvent::CloseRequest);
         }
