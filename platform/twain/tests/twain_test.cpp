@@ -10,6 +10,7 @@
 #include <sane/sane.h>
 
 #include "byte_order.h"
+#include "frame_bitmap.h"
 #include "sane_test_backend.h"
 #include "test_support.h"
 #include "twain.h"
@@ -360,6 +361,49 @@ TEST_F(TwainTest, AnOpenSourceIsClosedWhenTheObjectGoes) {
     again.SetShowUi(false);
     EXPECT_TRUE(again.Acquire());
     EXPECT_EQ(again.pictures.size(), 1u);
+}
+
+SANE_Parameters Frame(SANE_Frame format, int depth, int bytesPerLine, int pixelsPerLine, bool last) {
+    SANE_Parameters parameters{};
+    parameters.format = format;
+    parameters.depth = depth;
+    parameters.bytes_per_line = bytesPerLine;
+    parameters.pixels_per_line = pixelsPerLine;
+    parameters.lines = 2;
+    parameters.last_frame = last;
+    return parameters;
+}
+
+// What a device says of its frames is not trusted: a frame that does not fit the picture begun
+// is refused instead of being written past its rows.
+TEST(FrameBitmapTest, FramesThatContradictThePictureAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<SANE_Parameters> frames;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"grey", {Frame(SANE_FRAME_GRAY, 8, 4, 4, true)}, true},
+        {"three-pass colour", {Frame(SANE_FRAME_RED, 8, 4, 4, false), Frame(SANE_FRAME_GREEN, 8, 4, 4, false),
+                               Frame(SANE_FRAME_BLUE, 8, 4, 4, true)}, true},
+        {"grey, then a colour pass", {Frame(SANE_FRAME_GRAY, 8, 4, 4, false), Frame(SANE_FRAME_RED, 8, 4, 4, true)}, false},
+        {"line art, then grey", {Frame(SANE_FRAME_GRAY, 1, 1, 4, false), Frame(SANE_FRAME_GRAY, 8, 4, 4, true)}, false},
+        {"a colour pass, then a wider one", {Frame(SANE_FRAME_RED, 8, 4, 4, false), Frame(SANE_FRAME_GREEN, 8, 8, 8, true)}, false},
+        {"lines shorter than the width", {Frame(SANE_FRAME_RGB, 8, 5, 2, true)}, false},
+        {"16-bit lines of 8-bit length", {Frame(SANE_FRAME_GRAY, 16, 4, 4, true)}, false},
+        {"no bytes a line", {Frame(SANE_FRAME_GRAY, 8, 0, 0, true)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qv::twain::FrameBitmap bitmap;
+        bool accepted = bitmap.Begin(c.frames.front());
+        for (const SANE_Parameters& frame : c.frames)
+            accepted = accepted && bitmap.AddFrame(frame, std::vector<uint8_t>(frame.bytes_per_line > 0 ? frame.bytes_per_line * 2 : 8, 0x80));
+        EXPECT_EQ(accepted, c.accepted);
+        if (accepted) {
+            EXPECT_EQ(HeaderOf(bitmap.Finish()).height, 2);
+        }
+    }
 }
 
 // A packed bitmap of the given header fields, with as many bytes behind the header as the header
