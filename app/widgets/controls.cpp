@@ -59,7 +59,8 @@ void CCJFlatComboBox::paintEvent(QPaintEvent* event) {
     QColor background = Skin::Color(Skin::kBackground);
     painter.setPen(background);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    QColor inner = !isEnabled() ? background : hovering() || hasFocus() ? Skin::Color(Skin::kLabel) : border_;
+    const QColor border = Skin::Color(Skin::kText).lighter(220);
+    QColor inner = !isEnabled() ? background : hovering() || hasFocus() ? Skin::Color(Skin::kLabel) : border;
     painter.setPen(inner);
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }

@@ -45,20 +45,17 @@ private:
     std::vector<Box> boxes_;
 };
 
-// A combo box with a flat two-line border in the skin colours instead of the sunken edge.
+// A combo box with a flat two-line border in the skin colours instead of the sunken edge: the
+// inner line in the skin's field border colour, in its label colour while hovered or focused.
 class CCJFlatComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit CCJFlatComboBox(QWidget* parent = nullptr);
-    void SetBorderColors(const QColor& enabled) { border_ = enabled; }
     bool hovering() const { return underMouse(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QColor border_ = Qt::black;
 };
 
 // A colour swatch: a plain filled rectangle, or with a text a bordered one with the text
