@@ -15,7 +15,7 @@ std::string SaveAcquiredPicture(const std::vector<uint8_t>& bitmap) {
     const int fd = file->TakeDescriptor();
     const bool written = twain::WriteBitmapFile(bitmap, fd);
     if (::close(fd) != 0 || !written) {
-        ::unlink(file->path().c_str());
+        file->Remove();
         return {};
     }
     return file->path();

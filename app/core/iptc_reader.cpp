@@ -77,23 +77,22 @@ bool CIPTC::ReadFromPhotoshopSegment(std::span<const uint8_t> segment) {
         return false;
     size_t at = sizeof kSignature;
     const size_t end = segment.size();
-    auto byteAt = [&](size_t i) { return segment[i]; };
     // The IPTC-NAA resource: "8BIM", id 04 04.
     for (;; ++at) {
         if (at + 6 > end) return false;
-        if (std::memcmp(segment.data() + at, "8BIM", 4) == 0 && byteAt(at + 4) == 0x04 && byteAt(at + 5) == 0x04) break;
+        if (std::memcmp(segment.data() + at, "8BIM", 4) == 0 && segment[at + 4] == 0x04 && segment[at + 5] == 0x04) break;
     }
     at += 6;
     // The resource's name, a Pascal string padded to an even length, then its size.
     if (at >= end) return false;
-    at += (size_t{byteAt(at)} + 2) & ~size_t{1};
+    at += (size_t{segment[at]} + 2) & ~size_t{1};
     if (at + 4 > end) return false;
-    const size_t size = size_t{byteAt(at)} << 24 | size_t{byteAt(at + 1)} << 16 | size_t{byteAt(at + 2)} << 8 | byteAt(at + 3);
+    const size_t size = size_t{segment[at]} << 24 | size_t{segment[at + 1]} << 16 | size_t{segment[at + 2]} << 8 | segment[at + 3];
     at += 4;
     const size_t recordsEnd = at + std::min(size, end - at);
-    while (at + 5 <= recordsEnd && byteAt(at) == 0x1C && byteAt(at + 1) == 0x02) {
-        const uint8_t dataset = byteAt(at + 2);
-        const size_t length = size_t{byteAt(at + 3)} << 8 | byteAt(at + 4);
+    while (at + 5 <= recordsEnd && segment[at] == 0x1C && segment[at + 1] == 0x02) {
+        const uint8_t dataset = segment[at + 2];
+        const size_t length = size_t{segment[at + 3]} << 8 | segment[at + 4];
         at += 5;
         if (length > kLongestRecord || length > recordsEnd - at) break;
         Store(dataset, std::string(reinterpret_cast<const char*>(segment.data() + at), length));

@@ -52,7 +52,7 @@ std::string WriteListFile(const std::string& albumTitle, const std::vector<std::
     const int fd = file->TakeDescriptor();
     const bool written = WriteAll(fd, text);
     if (::close(fd) != 0 || !written) {
-        ::unlink(file->path().c_str());
+        file->Remove();
         return {};
     }
     return file->path();

@@ -25,12 +25,6 @@ const char kSupportedFormatsFilter[] =
 
 namespace {
 
-std::string LowerExtensionWithDot(std::string_view path) {
-    const std::string name = FileName(path);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : AsciiToLower(name.substr(dot));
-}
-
 bool Measurable(const uint8_t* data, size_t size, std::string_view extension) {
     pixwright::EncodedPicture picture;
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -40,7 +34,7 @@ bool Measurable(const uint8_t* data, size_t size, std::string_view extension) {
 }  // namespace
 
 bool AcceptedExtension(std::string_view path) {
-    return std::strstr(kSupportedFormatsFilter, ("*" + LowerExtensionWithDot(path)).c_str()) != nullptr;
+    return std::strstr(kSupportedFormatsFilter, ("*." + AsciiToLower(FileExtension(path))).c_str()) != nullptr;
 }
 
 PictureMetadata ReadPictureMetadata(const std::string& path) {

@@ -53,8 +53,7 @@ int SavePageController::PrepareGeneration(const std::string& folder, const Delet
 }
 
 bool SavePageController::PrepareTargetFolder(const std::string& folder, const DeletionWarning& warning) {
-    std::string shown = folder;
-    if (!shown.empty() && shown.back() != '/' && shown.back() != '\\') shown += '/';
+    std::string shown = WithSeparator(folder);
     if (IsProgramFolder(shown)) {
         Say(FillPlaceholder(LoadString(text::kProgramFolderRefused), shown), PromptIcon::Warning);
         return false;

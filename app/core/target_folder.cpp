@@ -25,11 +25,6 @@ namespace {
 constexpr size_t kMaxFileName = 200;  // bytes, leaving room for an extension under NAME_MAX
 constexpr size_t kMaxPath = 4096;
 
-std::string WithSeparator(std::string path) {
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    return path;
-}
-
 // The path with its symbolic links resolved as far as it exists.
 fs::path Resolved(const std::string& path) {
     std::error_code error;
@@ -110,16 +105,17 @@ std::string MakeSafeFileName(std::string_view title) {
     return name.empty() ? "Album" : name;
 }
 
+std::string WithSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path;
+}
+
 std::string ProposedAlbumFolder(std::string_view resultPath, std::string_view title) {
     return WithSeparator(std::string(resultPath)) + MakeSafeFileName(title);
 }
 
 bool IsProgramFolder(std::string_view path) {
-    auto normal = [](std::string text) {
-        for (char& c : text)
-            if (c == '\\') c = '/';
-        return WithSeparator(std::move(text));
-    };
+    auto normal = [](std::string_view text) { return WithSeparator(NormaliseSeparators(text)); };
     return AsciiEqualsNoCase(normal(std::string(path)), normal(ProgramFolder()));
 }
 

@@ -13,6 +13,9 @@ namespace qv::wizard {
 // name holds; "Album" for an empty title.
 std::string MakeSafeFileName(std::string_view title);
 
+// path with a separator at its end; "" stays "".
+std::string WithSeparator(std::string path);
+
 // The folder proposed for a new album: resultPath (with a separator added when it has none)
 // followed by the title's safe name.
 std::string ProposedAlbumFolder(std::string_view resultPath, std::string_view title);

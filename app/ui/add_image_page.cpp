@@ -522,17 +522,9 @@ void CAddImageDlg::OnTurn(int direction) {
     if (!SelectionWritable()) return;
     StoreDescription();
     WriteBackToAlbum();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    wizard::PictureTagWriter writer(backups_);
-    std::vector<std::string> failed;
-    for (int row : SelectedRows())
-        if (writer.Turn(model_.row(row).path, direction) != 0) failed.push_back(model_.row(row).path);
-    QApplication::restoreOverrideCursor();
-    for (const std::string& path : failed)
-        UserPrompt().Ask(tr("The picture could not be turned:\n%1").arg(Qs(path)).toStdString(), PromptButtons::Ok,
-                         PromptIcon::Warning);
-    session_.MarkChanged();
-    ReloadPreview();
+    ChangeSelectedTags(
+        [direction](wizard::PictureTagWriter& writer, const std::string& path) { return writer.Turn(path, direction); },
+        tr("The picture could not be turned:\n%1"));
 }
 
 void CAddImageDlg::OnAutoLevels() {
@@ -540,15 +532,21 @@ void CAddImageDlg::OnAutoLevels() {
     StoreDescription();
     WriteBackToAlbum();
     const bool switchOff = preview_->HasColourCorrection();
+    ChangeSelectedTags(
+        [switchOff](wizard::PictureTagWriter& writer, const std::string& path) { return writer.AutoLevels(path, switchOff); },
+        tr("The levels of the picture could not be changed:\n%1"));
+}
+
+void CAddImageDlg::ChangeSelectedTags(const std::function<int(wizard::PictureTagWriter&, const std::string&)>& change,
+                                      const QString& failure) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     wizard::PictureTagWriter writer(backups_);
     std::vector<std::string> failed;
     for (int row : SelectedRows())
-        if (writer.AutoLevels(model_.row(row).path, switchOff) != 0) failed.push_back(model_.row(row).path);
+        if (change(writer, model_.row(row).path) != 0) failed.push_back(model_.row(row).path);
     QApplication::restoreOverrideCursor();
     for (const std::string& path : failed)
-        UserPrompt().Ask(tr("The levels of the picture could not be changed:\n%1").arg(Qs(path)).toStdString(),
-                         PromptButtons::Ok, PromptIcon::Warning);
+        UserPrompt().Ask(failure.arg(Qs(path)).toStdString(), PromptButtons::Ok, PromptIcon::Warning);
     session_.MarkChanged();
     ReloadPreview();
 }

@@ -27,6 +27,10 @@ namespace qv {
 class ImageSavedListener;
 }
 
+namespace qv::wizard {
+class PictureTagWriter;
+}
+
 namespace qv::ui {
 
 class CMyImage;
@@ -108,6 +112,9 @@ private:
     void OnEditTitle();
     void OnTurn(int direction);
     void OnAutoLevels();
+    // Changes the tags of each selected picture, then warns, with failure, about each it could not change.
+    void ChangeSelectedTags(const std::function<int(wizard::PictureTagWriter&, const std::string&)>& change,
+                            const QString& failure);
     void OnExif();
     void OnEnhance();
     void OnPrint();

@@ -185,11 +185,11 @@ PageMove COpenAlbum::OnWizardNext() {
 
 bool COpenAlbum::OnCommand(int command) {
     switch (command) {
-    case 32773: PostAction(2); return true;
-    case 32774: OnViewAlbum(); return true;
-    case 32775: PostAction(1); return true;
-    case 32776: PostAction(3); return true;
-    case 32777: OnDeleteAlbum(); return true;
+    case kMenuOpen: PostAction(2); return true;
+    case kMenuView: OnViewAlbum(); return true;
+    case kMenuProperties: PostAction(1); return true;
+    case kMenuRename: PostAction(3); return true;
+    case kMenuDelete: OnDeleteAlbum(); return true;
     default: return false;
     }
 }
@@ -290,15 +290,9 @@ void COpenAlbum::ShowContextMenu(const QPoint& point) {
     if (controller_.printer().found) add(wizard::LoadString(wizard::text::kPrintMenuItem), kMenuPrint);
     QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(point));
     if (!chosen) return;
-    switch (chosen->data().toInt()) {
-    case kMenuPrint: OnPrintAlbum(); break;
-    case kMenuOpen: PostAction(2); break;
-    case kMenuView: OnViewAlbum(); break;
-    case kMenuProperties: PostAction(1); break;
-    case kMenuRename: PostAction(3); break;
-    case kMenuDelete: OnDeleteAlbum(); break;
-    default: break;
-    }
+    int command = chosen->data().toInt();
+    if (command == kMenuPrint) OnPrintAlbum();
+    else OnCommand(command);
 }
 
 void COpenAlbum::OnDoubleClick(const QModelIndex& index, const QPoint& point) {

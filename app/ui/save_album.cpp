@@ -87,7 +87,7 @@ CSaveAlbum::CSaveAlbum(wizard::CWizardSession& session, QWidget* parent)
 // The skin's step column takes the page's left edge: the controls sit right of it.
 void CSaveAlbum::Layout() {
     folder_->setGeometry(152, 150, 340, 24);
-    change_->move(500, 153);
+    change_->move(500, folder_->y() + (folder_->height() - change_->height()) / 2);
     generate_->move(278, 205);
     save_->move(300, 424);
     favorites_->move(300, 444);

@@ -64,17 +64,15 @@ std::optional<ResizeBox> FirstResize(const qv_stack<OpInfo>& operations) {
 }
 
 // What the first operation that needs pixels asks of the source's decode.
-void ReserveDecode(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
-    const std::optional<ResizeBox> box = FirstResize(operations);
+void ReserveDecode(IPlainImage& picture, const std::optional<ResizeBox>& box) {
     if (box) picture.ReserveDecodeSize(box->Width, box->Height, box->Cut);
     else picture.ReserveDecodeSize(0, 0, 0);
 }
 
 // The bytes of the largest picture that a job makes from its source: the picture fitted in its
 // box, the box itself when cut to it, or the whole picture.
-int64_t WorkingBytes(IPlainImage& picture, const qv_stack<OpInfo>& operations) {
+int64_t WorkingBytes(IPlainImage& picture, const std::optional<ResizeBox>& box) {
     constexpr int kMaxSide = 32767;
-    const std::optional<ResizeBox> box = FirstResize(operations);
     const PlainSize whole = picture.GetSize();
     const int64_t wholeBytes = static_cast<int64_t>(whole.Width) * whole.Height * 4;
     if (!box || box->Width < 1 || box->Height < 1 || box->Width > kMaxSide || box->Height > kMaxSide || whole.Width < 1 ||
@@ -343,8 +341,9 @@ private:
             }
             int64_t working = 0;
             for (const JobRun& run : source.Runs) {
-                ReserveDecode(*source.Picture, run.Job->Operations);
-                working = std::max(working, WorkingBytes(*source.Picture, run.Job->Operations));
+                const std::optional<ResizeBox> box = FirstResize(run.Job->Operations);
+                ReserveDecode(*source.Picture, box);
+                working = std::max(working, WorkingBytes(*source.Picture, box));
             }
             source.Picture->FinishDecodeReservations();
             pixelBytes = source.Picture->DecodeBytes() + working;

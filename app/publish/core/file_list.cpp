@@ -36,16 +36,6 @@ int HexValue(char c) {
     return -1;
 }
 
-std::string HexText(const unsigned char* bytes, size_t size) {
-    std::string text;
-    char digits[3];
-    for (size_t i = 0; i < size; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        text += digits;
-    }
-    return text;
-}
-
 // An entry of a local folder.
 struct LocalEntry {
     std::string name;
@@ -242,7 +232,8 @@ std::optional<FileDigest> DigestFile(const std::string& path) {
     if (count < 0) return std::nullopt;
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash_final(&state, hash, sizeof hash);
-    digest.hash = HexText(hash, sizeof hash);
+    char hex[sizeof hash * 2 + 1];
+    digest.hash = sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
     return digest;
 }
 

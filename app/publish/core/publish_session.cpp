@@ -45,6 +45,10 @@ void PublishSession::Initialise() {
 
 void PublishSession::RememberSite(const std::string& address, const LoginFields& fields) {
     sites_.PutFirst(address);
+    SaveFirstSite(fields);
+}
+
+void PublishSession::SaveFirstSite(const LoginFields& fields) {
     sites_.SaveCurrentSite(0, fields);
     sites_.Save(profile_, vault_);
 }
@@ -71,10 +75,7 @@ PublishSession::ConnectResult PublishSession::Connect(const std::string& address
     if (!url || url->scheme != "ftp") url = ParseUrl("ftp://" + address);
     if (!url || url->scheme != "ftp" || url->server.empty()) {
         result.notices.push_back({kMsgInvalidUrl, PromptIcon::Error});
-        if (url) {
-            sites_.SaveCurrentSite(0, fields);
-            sites_.Save(profile_, vault_);
-        }
+        if (url) SaveFirstSite(fields);
         return result;
     }
 
@@ -139,8 +140,7 @@ PublishSession::ConnectResult PublishSession::Connect(const std::string& address
     }
     LoginFields saved = fields;
     if (result.anonymous) saved.anonymous = true;
-    sites_.SaveCurrentSite(0, saved);
-    sites_.Save(profile_, vault_);
+    SaveFirstSite(saved);
     return result;
 }
 

@@ -84,6 +84,8 @@ private:
     class Upload;
 
     std::unique_ptr<CMyFtpConnection> OpenConnection(const FtpLogin& login);
+    // Stores the login of the first site in the list and saves the list.
+    void SaveFirstSite(const LoginFields& fields);
     bool ServerPrefix(std::string* prefix);
     std::optional<std::string> RelativeToCurrent(const std::string& serverPath);
     bool DeleteRemoteFolder(const std::string& folder, int depth, std::vector<Notice>* notices);
