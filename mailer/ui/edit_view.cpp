@@ -15,7 +15,6 @@
 #include <QWebEngineSettings>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine_commands.h"
 #include "message_file.h"
@@ -324,10 +323,7 @@ void CCEditView::SaveDocument(const std::string& path) {
 bool CCEditView::WritePage(const std::string& page, const std::string& path) {
     std::string target = path.empty() ? currentFile_ : path;
     if (target.empty()) return false;
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(page.data(), static_cast<std::streamsize>(page.size()));
-    file.close();
-    if (!file) return false;
+    if (!postrel::WritePage(target, page)) return false;
     currentFile_ = target;
     return true;
 }
