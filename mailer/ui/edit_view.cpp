@@ -294,26 +294,34 @@ int CCEditView::Print(bool prompt) {
     return kEditOk;
 }
 
-void CCEditView::ReadBack(std::function<void(const std::string& page, const EngineBody& edited)> done) {
+void CCEditView::ReadBack(std::function<void(std::optional<std::string> page, const EngineBody& edited)> done) {
+    if (!ready_) {
+        done(std::nullopt, {});
+        return;
+    }
     page()->runJavaScript("qvEditor.body()", kWorld, [this, done = std::move(done)](const QVariant& result) {
-        if (closing_ || !result.isValid()) return;
+        if (closing_) return;
         QVariantList body = result.toList();
+        if (body.size() != 3) {
+            done(std::nullopt, {});
+            return;
+        }
         std::string document = body.value(2).toString().toStdString();
         EngineBody edited = BodyOf(body);
         done(original_.empty() ? document : SaveBackPage(original_, loaded_, edited, document), edited);
     });
 }
 
-void CCEditView::ReadHtml(std::function<void(const std::string& page)> done) {
-    ReadBack([done = std::move(done)](const std::string& page, const EngineBody&) { done(page); });
+void CCEditView::ReadHtml(std::function<void(std::optional<std::string> page)> done) {
+    ReadBack([done = std::move(done)](std::optional<std::string> page, const EngineBody&) { done(std::move(page)); });
 }
 
 void CCEditView::SaveDocument(const std::string& path) {
-    ReadBack([this, path](const std::string& page, const EngineBody& edited) {
-        bool written = WritePage(page, path);
+    ReadBack([this, path](std::optional<std::string> page, const EngineBody& edited) {
+        bool written = page && WritePage(*page, path);
         if (written) {
             // What was saved is what later saves keep as written.
-            original_ = page;
+            original_ = *page;
             loaded_ = edited;
         }
         emit saved(written);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "edit_view_commands.h"
@@ -50,9 +51,11 @@ public:
     const std::string& CurrentFile() const { return currentFile_; }
     const std::string& PageFolder() const { return pageFolder_; }
 
-    // Reads the page back as it is to be saved: the file's own bytes with the edited body.
-    void ReadHtml(std::function<void(const std::string& page)> done);
-    // Writes the page to path (none: the current file), which becomes the current file.
+    // Reads the page back as it is to be saved: the file's own bytes with the edited body; none
+    // when the page cannot be read back (not editable yet, or the engine did not answer).
+    void ReadHtml(std::function<void(std::optional<std::string> page)> done);
+    // Writes the page to path (none: the current file), which becomes the current file; saved
+    // follows in every case.
     void SaveDocument(const std::string& path = "");
     // Writes a page read back earlier to the current file; false when it cannot be written.
     bool WritePage(const std::string& page, const std::string& path = "");
@@ -80,7 +83,7 @@ private:
     void OnLoaded(bool ok);
     void OnReady();
     void OnState(const QVariantMap& state);
-    void ReadBack(std::function<void(const std::string& page, const EngineBody& edited)> done);
+    void ReadBack(std::function<void(std::optional<std::string> page, const EngineBody& edited)> done);
     void RunOperation(const QString& kind, const QString& operation, const QVariant& value = {});
     int InsertPicture();
     int InsertLink();

@@ -470,9 +470,14 @@ void CMainFrame::OnSend() {
     if (!ConfirmSend(to, cc, subject, UserPrompt())) return;
     SetSending(true);
     cancel_ = false;
-    view_->ReadHtml([this, to, cc, subject](const std::string& page) {
+    view_->ReadHtml([this, to, cc, subject](std::optional<std::string> page) {
+        if (!page) {
+            SetSending(false);
+            UserPrompt().Ask("Can't get HTML stream.", PromptButtons::Ok, PromptIcon::Error);
+            return;
+        }
         std::string folder = view_->PageFolder();
-        sending_.setFuture(QtConcurrent::run([page = RelativeLocalAddresses(page, folder), to, cc, subject, folder,
+        sending_.setFuture(QtConcurrent::run([page = RelativeLocalAddresses(*page, folder), to, cc, subject, folder,
                                               account = account_, timeouts = timeouts_, cancel = &cancel_] {
             return SendHtmlMail(page, to, cc, subject, folder, account, timeouts, cancel);
         }));

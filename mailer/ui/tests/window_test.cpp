@@ -329,6 +329,28 @@ TEST_F(MainFrameTest, ClosingWhileSendingCancelsTheSend) {
     EXPECT_TRUE(prompt.asked.empty());
 }
 
+TEST_F(MainFrameTest, APageThatCannotBeReadBackIsNotSentAndTheWindowStaysUsable) {
+    // A picture opened as the page: the engine shows it, but it has no body to edit or send.
+    qvtest::WriteFile(folder / "drawing.svg",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><rect width=\"40\" "
+                      "height=\"40\" fill=\"teal\"/></svg>");
+    CMainFrame frame(folder / "drawing.svg", "Hi", {"127.0.0.1", "ann@example.com", 25}, kQuick);
+    QSignalSpy loaded(frame.view(), &QWebEngineView::loadFinished);
+    frame.show();
+    ASSERT_TRUE(loaded.wait(15000));
+    frame.toBox()->setText("bob@example.com");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::mouseClick(frame.sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !prompt.asked.empty(); })) << "SEND never ended";
+        EXPECT_EQ(prompt.asked, std::vector<std::string>{"Can't get HTML stream."});
+        prompt.asked.clear();
+        EXPECT_FALSE(frame.IsSending());
+        EXPECT_TRUE(frame.sendButton()->isEnabled());
+        EXPECT_FALSE(frame.toBox()->isReadOnly());
+        EXPECT_TRUE(frame.isVisible());
+    }
+}
+
 TEST_F(MainFrameTest, TheAccountCommandStoresWhatTheDialogGives) {
     auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
     QTimer::singleShot(0, [] {
