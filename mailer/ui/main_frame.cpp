@@ -71,6 +71,35 @@ QIcon GlyphIcon(Glyph glyph, const QColor& ink) {
     return QIcon(pixmap);
 }
 
+// Insert > Picture: a framed landscape with the sun over two hills.
+QIcon PictureIcon(const QColor& ink) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(4, 7, 32, 26), 4, 4);
+    painter.setBrush(ink);
+    painter.drawEllipse(QPointF(27, 15), 3, 3);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF({QPointF(6, 31), QPointF(15, 19), QPointF(22, 27), QPointF(26, 23), QPointF(34, 31)}));
+    return QIcon(pixmap);
+}
+
+// Insert > Anchor: two links of a chain.
+QIcon LinkIcon(const QColor& ink) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.translate(20, 20);
+    painter.rotate(-45);
+    painter.drawRoundedRect(QRectF(-17, -6, 20, 12), 6, 6);
+    painter.drawRoundedRect(QRectF(-3, -6, 20, 12), 6, 6);
+    return QIcon(pixmap);
+}
+
 QIcon SwatchIcon(uint32_t color) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -276,8 +305,8 @@ void CMainFrame::CreateStyleBar() {
     styleBar_->addSeparator();
     QAction* picture = EditAction(command::kInsertImage, "&Picture...");
     QAction* anchor = EditAction(command::kInsertAnchor, "&Anchor...\tCtrl+K", QKeySequence("Ctrl+K"));
-    picture->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    anchor->setIcon(TextIcon(QString::fromUtf8("\xE2\x9B\x93"), font(), ink));
+    picture->setIcon(PictureIcon(ink));
+    anchor->setIcon(LinkIcon(ink));
     anchor->setToolTip("Anchor");
     styleBar_->addAction(picture);
     styleBar_->addAction(anchor);
