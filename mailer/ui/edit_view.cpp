@@ -64,6 +64,7 @@ EngineBody BodyOf(const QVariantList& body) {
 void EditorHost::ready() { view_.OnReady(); }
 void EditorHost::stateChanged(const QVariantMap& state) { view_.OnState(state); }
 void EditorHost::pasteRequested() { view_.Paste(); }
+void EditorHost::statusText(const QString& text) { emit view_.statusText(text); }
 
 CCEditView::CCEditView(IUserPrompt& prompt, QWidget* parent)
     : QWebEngineView(parent),

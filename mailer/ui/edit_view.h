@@ -32,6 +32,7 @@ public slots:
     void ready();
     void stateChanged(const QVariantMap& state);
     void pasteRequested();
+    void statusText(const QString& text);
 
 private:
     CCEditView& view_;
@@ -77,6 +78,8 @@ signals:
     // The component's status changed (selection moved, page edited, command carried out).
     void statusChanged();
     void saved(bool written);
+    // The component's status text (the address of the link under the mouse); empty clears it.
+    void statusText(const QString& text);
 
 private:
     friend class EditorHost;

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
@@ -140,8 +142,8 @@ CMainFrame::CMainFrame(const std::string& pageFile, const std::string& subject, 
     addToolBarBreak();
     CreateStyleBar();
     CreateMenus();
+    CreateStatusBar();
     subject_->setText(QString::fromStdString(subject));
-    statusBar()->showMessage("Ready");
     connect(&sending_, &QFutureWatcher<DeliveryReport>::finished, this, &CMainFrame::OnSendFinished);
     connect(view_, &CCEditView::statusChanged, this, [this] {
         UpdateEditActions();
@@ -149,6 +151,13 @@ CMainFrame::CMainFrame(const std::string& pageFile, const std::string& subject, 
     });
     connect(view_, &CCEditView::documentReady, this, &CMainFrame::UpdateEditActions);
     connect(view_, &CCEditView::documentFailed, this, &CMainFrame::OnDocumentFailed);
+    connect(view_, &CCEditView::statusText, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     UpdateEditActions();
     UpdateStyleBar();
 }
@@ -404,6 +413,44 @@ void CMainFrame::CreateMenus() {
     for (QAction* action : menuBar()->actions()) {
         if (action->menu()) connect(action->menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateEditActions);
     }
+
+    auto* backgroundDialog = new QAction("Background color", this);
+    backgroundDialog->setData(command::kBackgroundColorDialog);
+    connect(backgroundDialog, &QAction::triggered, this, &CMainFrame::OnBackgroundColorDialog);
+    editActions_.push_back(backgroundDialog);
+}
+
+void CMainFrame::CreateStatusBar() {
+    statusBar()->showMessage("Ready");
+    auto pane = [this](const char* indicator) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(indicator);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("SCRL") + 16);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    capsPane_ = pane("CAP");
+    numPane_ = pane("NUM");
+    scrollPane_ = pane("SCRL");
+    // The lights are read a few times a second, also while another program has the keyboard.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { ShowLockKeys(ReadLockKeys()); });
+    poll->start(400);
+    ShowLockKeys(ReadLockKeys());
+}
+
+void CMainFrame::ShowLockKeys(const LockKeys& keys) {
+    capsPane_->setText(keys.caps ? "CAP" : "");
+    numPane_->setText(keys.num ? "NUM" : "");
+    scrollPane_->setText(keys.scroll ? "SCRL" : "");
+}
+
+void CMainFrame::OnBackgroundColorDialog() {
+    QColorDialog dialog(Qt::black, this);
+    dialog.setWindowTitle("Background color");
+    if (dialog.exec() != QDialog::Accepted) return;
+    view_->commands().SetBackgroundColor(dialog.selectedColor().rgb() & 0xFFFFFF);
 }
 
 void CMainFrame::UpdateEditActions() {
