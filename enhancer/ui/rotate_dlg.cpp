@@ -226,6 +226,10 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
     Changed();
 }
 
+// Closed while shown, the dialog takes the focus from the angle box, which then reports its value:
+// no longer to this dialog.
+RotateDlg::~RotateDlg() { angle_->disconnect(this); }
+
 int RotateDlg::Angle() const { return angle_->value(); }
 bool RotateDlg::FlipHorizontally() const { return horizontal_->isChecked(); }
 bool RotateDlg::FlipVertically() const { return vertical_->isChecked(); }

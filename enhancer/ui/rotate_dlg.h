@@ -78,6 +78,7 @@ private:
 class RotateDlg : public QDialog {
 public:
     RotateDlg(const Dib& picture, QWidget* parent = nullptr);
+    ~RotateDlg() override;
 
     int Angle() const;
     bool FlipHorizontally() const;
