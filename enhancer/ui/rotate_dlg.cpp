@@ -1,14 +1,17 @@
 #include "rotate_dlg.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -189,6 +192,14 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
       horizontal_(new QCheckBox(QStringLiteral("&Horizontal"), this)),
       vertical_(new QCheckBox(QStringLiteral("&Vertical"), this)) {
     setWindowTitle(QStringLiteral("Image rotation / flip"));
+    setWhatsThis(QStringLiteral("Turns the picture clockwise by the angle set here and can mirror it. "
+                                "The thumbnail shows the result before you choose OK."));
+    thumbnail_->setWhatsThis(QStringLiteral("The picture as it will look, turned and flipped as set."));
+    dial_->setWhatsThis(QStringLiteral("Click or drag on the dial to point the arrow: up leaves the picture upright, "
+                                       "right turns it a quarter clockwise."));
+    angle_->setWhatsThis(QStringLiteral("The angle to turn the picture by, clockwise, in degrees from 0 to 359."));
+    horizontal_->setWhatsThis(QStringLiteral("Mirrors the picture from left to right."));
+    vertical_->setWhatsThis(QStringLiteral("Mirrors the picture from top to bottom."));
     angle_->setRange(0, 359);
     angle_->setSuffix(QStringLiteral("\u00b0"));
     angle_->setKeyboardTracking(false);
@@ -229,6 +240,25 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
 // Closed while shown, the dialog takes the focus from the angle box, which then reports its value:
 // no longer to this dialog.
 RotateDlg::~RotateDlg() { angle_->disconnect(this); }
+
+void RotateDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QWidget* control = childAt(event->pos());
+    ShowHelp(control ? control : this, event->globalPos());
+}
+
+void RotateDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* control = focusWidget() ? focusWidget() : this;
+    ShowHelp(control, control->mapToGlobal(control->rect().center()));
+}
+
+void RotateDlg::ShowHelp(QWidget* control, QPoint globalPoint) {
+    while (control != this && control->whatsThis().isEmpty()) control = control->parentWidget();
+    QWhatsThis::showText(globalPoint, control->whatsThis(), control);
+}
 
 int RotateDlg::Angle() const { return angle_->value(); }
 bool RotateDlg::FlipHorizontally() const { return horizontal_->isChecked(); }

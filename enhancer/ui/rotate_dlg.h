@@ -1,5 +1,6 @@
 // "Image rotation / flip": an angle set on a dial or typed, two flips, and a thumbnail of the
-// result that a worker thread computes while the interface stays live.
+// result that a worker thread computes while the interface stays live; each control explains
+// itself on request.
 #pragma once
 
 #include <QDialog>
@@ -90,8 +91,15 @@ public:
     QCheckBox* HorizontalBox() const { return horizontal_; }
     QCheckBox* VerticalBox() const { return vertical_; }
 
+protected:
+    // Context help: a right click, or F1 on the control with the focus, explains that control.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Changed();
+    // Shows, beside the point, the help of the control or of the nearest parent that has one.
+    void ShowHelp(QWidget* control, QPoint globalPoint);
 
     RotateThumbnail* thumbnail_;
     RotateArrow* dial_;

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include <chrono>
 #include <thread>
@@ -188,6 +190,64 @@ TEST(RotateDlgTest, DialEditFlipsAndTheThumbnailFromItsWorker) {
     EXPECT_EQ(dialog.Angle(), 40);
     waitForThumbnail();
     EXPECT_TRUE(lumivotest::SaveScreenshot(&dialog, QStringLiteral("rotate_dialog")));
+}
+
+// The context-help bubble on screen, or null.
+QWidget* HelpBubble() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && QByteArray(widget->metaObject()->className()) == "QWhatsThat") return widget;
+    return nullptr;
+}
+
+// A right click on a control, or F1 where the focus is, shows that control's help beside it; a
+// control without help of its own (the "Flip:" label) shows the dialog's.
+TEST(RotateDlgTest, ContextHelpExplainsTheControlAsked) {
+    RotateDlg dialog(Gradient(300, 200));
+    dialog.show();
+    Settle();
+    QLabel* flipLabel = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Flip:")) flipLabel = label;
+    ASSERT_TRUE(flipLabel);
+    struct Request {
+        QWidget* control;
+        bool key;
+        QString help;
+    };
+    const Request requests[] = {
+        {dialog.Dial(), false, dialog.Dial()->whatsThis()},
+        {dialog.Thumbnail(), false, dialog.Thumbnail()->whatsThis()},
+        {dialog.VerticalBox(), false, dialog.VerticalBox()->whatsThis()},
+        {flipLabel, false, dialog.whatsThis()},
+        {dialog.AngleEdit(), true, dialog.AngleEdit()->whatsThis()},
+        {dialog.HorizontalBox(), true, dialog.HorizontalBox()->whatsThis()},
+    };
+    std::vector<QImage> bubbles;
+    for (const Request& request : requests) {
+        const QPoint at = request.control->rect().center();
+        if (request.key) {
+            request.control->setFocus();
+            QTest::keyClick(request.control, Qt::Key_F1);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, request.control->mapToGlobal(at));
+            QApplication::sendEvent(request.control, &event);
+        }
+        Settle();
+        QWidget* bubble = HelpBubble();
+        ASSERT_TRUE(bubble) << request.help.toStdString();
+        EXPECT_FALSE(request.help.isEmpty());
+        // Beside the point asked about.
+        const QPoint point = request.control->mapToGlobal(at);
+        EXPECT_LT((bubble->geometry().center() - point).manhattanLength(), bubble->width() + bubble->height()) << request.help.toStdString();
+        bubbles.push_back(bubble->grab().toImage());
+        if (request.control == dialog.Dial()) {
+            EXPECT_TRUE(lumivotest::SaveScreenshot(bubble, QStringLiteral("rotate_dialog_help")));
+        }
+        QWhatsThis::hideText();
+        Settle();
+    }
+    for (size_t i = 0; i < bubbles.size(); ++i)
+        for (size_t j = i + 1; j < bubbles.size(); ++j) EXPECT_NE(bubbles[i], bubbles[j]) << "each control has its own help: " << i << ", " << j;
 }
 
 // Each dialog goes while its worker may still be turning the thumbnail or handing it over: the
