@@ -14,6 +14,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <cstring>
 
 #include "angle_dial.h"
 #include "levels.h"
@@ -33,6 +34,18 @@ QRect CentredSquare(const QRect& area) {
 QImage ToQImage(const Dib& dib) {
     QImage image(dib.width(), dib.height(), QImage::Format_RGBA8888);
     DibToRgba(dib, image.bits(), static_cast<size_t>(image.bytesPerLine()));
+    return image;
+}
+
+// The turned picture with the white that the transform puts around it made clear: the turned
+// shape, black on the same white, gives each pixel's opacity (partial along the edges).
+QImage Cutout(const Dib& turned, const Dib& shape) {
+    QImage image = ToQImage(turned);
+    if (shape.width() != turned.width() || shape.height() != turned.height()) return image;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) line[4 * x + 3] = static_cast<uchar>(255 - shape.Pixel(x, shape.height() - 1 - y).b);
+    }
     return image;
 }
 
@@ -57,8 +70,11 @@ void RotateThumbnail::SetImage(const Dib& picture) {
     const double s = static_cast<double>(width()) / std::max(picture.width(), picture.height());
     Dib reduced;
     TransformDib(picture, Matrix2x2{s, 0, 0, s}, &reduced);
+    Dib shape = Dib::Allocate(reduced.width(), reduced.height());
+    if (!shape.Empty()) std::memset(shape.bits(), 0, shape.ImageSize());
     std::lock_guard lock(mutex_);
     reduced_ = std::move(reduced);
+    shape_ = std::move(shape);
 }
 
 void RotateThumbnail::Request(int angle, bool flipHorizontally, bool flipVertically) {
@@ -88,9 +104,11 @@ void RotateThumbnail::RenderLoop() {
             std::lock_guard check(mutex_);
             return stop_ || work_.serial != work.serial ? -1 : 0;
         };
-        const bool made = !reduced_.Empty() &&
-                          TransformDib(reduced_, RotationMatrix(work.angle, work.flipH, work.flipV), &turned, superseded);
-        QImage image = made ? ToQImage(turned) : QImage();
+        const Matrix2x2 matrix = RotationMatrix(work.angle, work.flipH, work.flipV);
+        Dib outline;
+        const bool made = !reduced_.Empty() && TransformDib(reduced_, matrix, &turned, superseded) &&
+                          TransformDib(shape_, matrix, &outline, superseded);
+        QImage image = made ? Cutout(turned, outline) : QImage();
         lock.lock();
         done = work.serial;
         if (stop_) return;

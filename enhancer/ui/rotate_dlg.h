@@ -18,8 +18,8 @@ class QSpinBox;
 
 namespace lumivo {
 
-// The thumbnail: a reduced copy of the picture turned and flipped on a worker; the result is
-// handed to the interface thread, which paints it. The worker stops and is joined with the control.
+// The thumbnail: a reduced copy of the picture turned and flipped on a worker, clear around the
+// turned picture; the result is handed to the interface thread, which paints it. The worker stops and is joined with the control.
 class RotateThumbnail : public QWidget {
 public:
     explicit RotateThumbnail(QWidget* parent = nullptr);
@@ -45,7 +45,8 @@ private:
     void RenderLoop();
     void Show(QImage image, unsigned serial);
 
-    Dib reduced_;  // written before the first request only
+    Dib reduced_;  // written before the first request only, as is its shape
+    Dib shape_;    // black over the reduced picture's size: turned, it outlines the turned picture
     QImage prepared_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;

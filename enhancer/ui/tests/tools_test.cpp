@@ -178,6 +178,12 @@ TEST(RotateDlgTest, DialEditFlipsAndTheThumbnailFromItsWorker) {
     EXPECT_EQ(dialog.Angle(), 90);
     waitForThumbnail();
     EXPECT_LT(dialog.Thumbnail()->Prepared().width(), dialog.Thumbnail()->Prepared().height());
+    // A quarter turn fills its box; the corners of a slanted turn are left clear.
+    const auto alphaAt = [&](double x, double y) {
+        const QImage& image = dialog.Thumbnail()->Prepared();
+        return qAlpha(image.pixel(static_cast<int>(x * (image.width() - 1)), static_cast<int>(y * (image.height() - 1))));
+    };
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}, {0.5, 0.5}}) EXPECT_EQ(alphaAt(x, y), 255) << x << "," << y;
     QTest::mouseClick(dial, Qt::LeftButton, {}, QPoint(dial->rect().center().x(), dial->height() - 5));
     EXPECT_EQ(dialog.Angle(), 180);
     dialog.HorizontalBox()->setChecked(true);
@@ -189,6 +195,8 @@ TEST(RotateDlgTest, DialEditFlipsAndTheThumbnailFromItsWorker) {
     QTest::keyClick(dialog.AngleEdit(), Qt::Key_Return);
     EXPECT_EQ(dialog.Angle(), 40);
     waitForThumbnail();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) EXPECT_EQ(alphaAt(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alphaAt(0.5, 0.5), 255);
     EXPECT_TRUE(lumivotest::SaveScreenshot(&dialog, QStringLiteral("rotate_dialog")));
 }
 
