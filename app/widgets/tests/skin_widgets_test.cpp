@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -249,4 +251,19 @@ TEST(DialogBaseTest, WithoutStoredSkinColoursTheSkinsOwnDefaultsArePainted) {
 }
 
 }  // namespace
+TEST(FieldStyleSheetTest, EditFieldsAndEditableComboBoxesSelectInTheLabelColour) {
+    QWidget dialog;
+    dialog.setStyleSheet(Skin::FieldStyleSheet());
+    auto* edit = new QLineEdit(&dialog);
+    auto* combo = new QComboBox(&dialog);
+    combo->setEditable(true);
+    dialog.show();
+    for (QLineEdit* field : {edit, combo->lineEdit()}) {
+        field->ensurePolished();
+        SCOPED_TRACE(field->parent()->metaObject()->className());
+        EXPECT_EQ(field->palette().color(QPalette::Highlight), Skin::Color(Skin::kLabel));
+        EXPECT_EQ(field->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    }
+}
+
 }  // namespace qv::ui
