@@ -77,10 +77,14 @@ Kernel MakeKernel(int source, double start, double extent, int target, Filter fi
         const double centre = start + (i + 0.5) / scale;
         int first = static_cast<int>(std::floor(centre - support + 0.5));
         first = std::clamp(first, low, high - kernel.taps);
+        // A part that reaches past the picture repeats the picture's edge there, where no tap
+        // might weigh anything.
+        const bool outside = centre < low || centre > high;
+        const int nearest = std::clamp(static_cast<int>(std::floor(centre)), low, high - 1);
         double sum = 0;
         for (int k = 0; k < kernel.taps; ++k) {
-            double x = (first + k + 0.5 - centre) / stretch;
-            raw[k] = filter == Filter::Bicubic ? CatmullRom(x) : Triangle(x);
+            const double x = (first + k + 0.5 - centre) / stretch;
+            raw[k] = outside ? (first + k == nearest ? 1.0 : 0.0) : filter == Filter::Bicubic ? CatmullRom(x) : Triangle(x);
             sum += raw[k];
         }
         int16_t* w = &kernel.weights[static_cast<size_t>(i) * kernel.taps];

@@ -228,9 +228,12 @@ TEST(ResampleTest, RegionsReadOnlyTheirPixels) {
     // Half a pixel in, each output pixel lies across two sources and is their mean, rounded up.
     const QImage shifted = Resample(LevelsBitmap({0, 100, 200, 101, 0, 255}, 6, 1, true), SourceRegion{0.5, 0, 4, 1}, 4, 1,
                                     Filter::Bilinear);
-    const std::pair<const QImage*, std::vector<int>> expected[] = {{&copied, {10, 20, 30, 40}}, {&shifted, {50, 150, 151, 51}}};
+    // A part that reaches past the picture: the last pixel repeats beyond it, as at any edge.
+    const QImage beyond = Resample(LevelsBitmap({90, 90, 0, 200}, 4, 1, true), SourceRegion{2, 0, 4, 1}, 8, 1, Filter::Bilinear);
+    const std::pair<const QImage*, std::vector<int>> expected[] = {
+        {&copied, {10, 20, 30, 40}}, {&shifted, {50, 150, 151, 51}}, {&beyond, {0, 50, 150, 200, 200, 200, 200, 200}}};
     for (const auto& [scaled, levels] : expected)
-        for (int x = 0; x < 4; ++x)
+        for (int x = 0; x < static_cast<int>(levels.size()); ++x)
             EXPECT_EQ(PixelAt(*scaled, x, 0), LevelPixel(levels[static_cast<size_t>(x)], 0)) << x;
 }
 
