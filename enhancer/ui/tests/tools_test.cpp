@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,7 +152,7 @@ TEST(ResizeDlgTest, PercentPixelsAndRefusedSizes) {
     EXPECT_EQ(prompt.asked.back(), "Image too large.");
     dialog.HeightEdit()->clear();
     QTest::keyClicks(dialog.HeightEdit(), QStringLiteral("0"));
-    dialog.accept();
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();  // OK checks as well
     EXPECT_EQ(prompt.asked.back(), "Size of image undefined.");
     EXPECT_TRUE(dialog.isVisible());
     SetUserPrompt(nullptr);
