@@ -22,8 +22,8 @@ void QuietExiv2() {
     std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
 }
 
-bool ValidOrientation(int value) { return value >= 1 && value <= 8; }
-bool ValidLevel(int value) { return value >= 0 && value <= 255; }
+bool ValidOrientation(long value) { return value >= 1 && value <= 8; }
+bool ValidLevel(long value) { return value >= 0 && value <= 255; }
 
 bool ValidTags(const SideFileTags& tags) {
     if (tags.Orientation && !ValidOrientation(*tags.Orientation)) return false;
@@ -43,7 +43,7 @@ std::optional<int> OrientationOf(const Exiv2::ExifData& data) {
     const Exiv2::Exifdatum* datum = FindDatum(data, kOrientationKey);
     if (!datum || datum->typeId() != Exiv2::unsignedShort || datum->count() != 1) return std::nullopt;
     long value = datum->toLong(0);
-    if (value < 1 || value > 8) return std::nullopt;
+    if (!ValidOrientation(value)) return std::nullopt;
     return static_cast<int>(value);
 }
 
@@ -55,9 +55,10 @@ std::optional<std::array<int, 6>> LevelsOf(const Exiv2::ExifData& data) {
         Exiv2::Rational value = datum->toRational(i);
         if (value.second <= 0 || value.first < 0) return std::nullopt;
         long level = value.first / value.second;
-        if (level > 255) return std::nullopt;
+        if (!ValidLevel(level)) return std::nullopt;
         levels[static_cast<size_t>(i)] = static_cast<int>(level);
     }
+    if (levels == std::array<int, 6>{0, 255, 128, 255, 128, 255}) return std::nullopt;
     return levels;
 }
 
@@ -110,6 +111,10 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+SideFileTags AppliedTags(const Exiv2::ExifData& data) {
+    return SideFileTags{OrientationOf(data), LevelsOf(data)};
+}
+
 std::string SideFilePath(std::string_view picturePath) {
     return std::string(picturePath) + ".exif";
 }
@@ -127,11 +132,7 @@ std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes) {
         auto image = Exiv2::ImageFactory::open(bytes.data(), static_cast<long>(bytes.size()));
         if (!image.get()) return std::nullopt;
         image->readMetadata();
-        const Exiv2::ExifData& data = image->exifData();
-        SideFileTags tags;
-        tags.Orientation = OrientationOf(data);
-        tags.ReferenceBlackWhite = LevelsOf(data);
-        return tags;
+        return AppliedTags(image->exifData());
     } catch (...) {
         return std::nullopt;  // not a picture, or its metadata is damaged
     }

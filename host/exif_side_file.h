@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Exiv2 {
+class ExifData;
+}
+
 namespace qv {
 
 // What a side file records. An absent tag means no correction.
@@ -28,14 +32,20 @@ struct SideFileTags {
 constexpr int kOrientationTag = 274;
 constexpr int kReferenceBlackWhiteTag = 532;
 
+// The tags of EXIF data as every reader of pictures applies them, whether they come from the
+// picture itself or from its side file. Orientation counts as one SHORT from 1 to 8;
+// ReferenceBlackWhite as six RATIONALs with nonzero denominators whose levels lie from 0 to 255,
+// except the set cameras write for YCbCr data (0, 255, 128, 255, 128, 255), which is no
+// correction. A tag that does not count reads as absent.
+SideFileTags AppliedTags(const Exiv2::ExifData& data);
+
 // The picture's path followed by ".exif".
 std::string SideFilePath(std::string_view picturePath);
 
 // Whether pictures of this extension (without the dot, any case) carry the tags themselves.
 bool FormatHoldsExif(std::string_view extension);
 
-// The tags of a side file's bytes; nullopt when they are not a picture with EXIF data. A tag of
-// the wrong type or with a value outside its range reads as absent.
+// The applied tags of a side file's bytes; nullopt when they are not a picture with EXIF data.
 std::optional<SideFileTags> ParseSideFile(const std::vector<uint8_t>& bytes);
 
 // The tags of the picture's side file; nullopt when there is none or it cannot be decoded.

@@ -32,5 +32,24 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update
-"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600)
+
+# The package lists are refreshed only when they are missing or more than a day old, or when an
+# install fails (a package the old lists do not know, or a file they name that has gone). The lists
+# carry their mirror's dates; the folders' own times tell when apt last wrote them here.
+lists_fresh() {
+  compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null &&
+    [ -n "$(find /var/lib/apt/lists /var/lib/apt/lists/partial -maxdepth 0 -mtime -1 2>/dev/null)" ]
+}
+
+updated=no
+if ! lists_fresh; then
+  "${apt_get[@]}" update
+  updated=yes
+fi
+if ! "${apt_get[@]}" install -y --no-install-recommends "${packages[@]}"; then
+  [ "$updated" = no ] || exit 1
+  echo "install-deps: installing failed; refreshing the package lists and trying again" >&2
+  "${apt_get[@]}" update
+  "${apt_get[@]}" install -y --no-install-recommends "${packages[@]}"
+fi

@@ -41,34 +41,14 @@ TagHolder HolderKind(const std::vector<uint8_t>& head) {
     return TagHolder::None;
 }
 
-std::optional<int> OrientationOf(const Exiv2::ExifData& data) {
-    auto found = data.findKey(Exiv2::ExifKey(kOrientationKey));
-    if (found == data.end() || found->typeId() != Exiv2::unsignedShort || found->count() < 1) return std::nullopt;
-    const long value = found->toLong(0);
-    return value >= 1 && value <= 8 ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
-}
-
-std::optional<Levels> LevelsOf(const Exiv2::ExifData& data) {
-    auto found = data.findKey(Exiv2::ExifKey(kLevelsKey));
-    if (found == data.end() || found->typeId() != Exiv2::unsignedRational || found->count() != 6) return std::nullopt;
-    Levels levels{};
-    for (long i = 0; i < 6; ++i) {
-        const Exiv2::Rational value = found->toRational(i);
-        if (value.second <= 0 || value.first < 0 || value.first / value.second > 255) return std::nullopt;
-        levels[static_cast<size_t>(i)] = value.first / value.second;
-    }
-    // The reference values cameras write for YCbCr data are no correction to the readers.
-    if (levels == Levels{0, 255, 128, 255, 128, 255}) return std::nullopt;
-    return levels;
-}
-
 // The tags of a JPEG's header or a TIFF picture; nullopt when exiv2 cannot read them.
 std::optional<PictureTags> TagsIn(const std::vector<uint8_t>& picture) {
     QuietExiv2();
     try {
         auto image = Exiv2::ImageFactory::open(picture.data(), static_cast<long>(picture.size()));
         image->readMetadata();
-        return PictureTags{OrientationOf(image->exifData()), LevelsOf(image->exifData())};
+        const SideFileTags tags = AppliedTags(image->exifData());
+        return PictureTags{tags.Orientation, tags.ReferenceBlackWhite};
     } catch (...) {
         return std::nullopt;
     }

@@ -18,10 +18,6 @@ int TurnCodeOf(int orientation) {
     }
 }
 
-bool IsYCbCrReference(const Levels& levels) {
-    return levels == std::array<int, 6>{0, 255, 128, 255, 128, 255};
-}
-
 }  // namespace
 
 bool ExifCorrection::HasColourCorrection() const {
@@ -34,7 +30,7 @@ ExifCorrection ReadExifCorrection(const std::string& picturePath) {
     const PictureTags tags = ReadPictureTags(picturePath);
     ExifCorrection correction;
     correction.turnCode = TurnCodeOf(tags.orientation.value_or(1));
-    if (tags.levels && !IsYCbCrReference(*tags.levels)) {
+    if (tags.levels) {
         const Levels& levels = *tags.levels;
         for (int c = 0; c < 3; ++c) {
             // A channel whose white is not above its black is left alone, not divided by zero.

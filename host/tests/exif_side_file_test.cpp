@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <exiv2/exiv2.hpp>
+
 #include "picture_fixtures.h"
 #include "plain_image.h"
 #include "result_codes.h"
@@ -88,6 +90,59 @@ TEST(ExifSideFile, TagsOutsideTheirRangeReadAsAbsent) {
     for (const Case& c : cases) {
         std::string side = Bytes(pixtest::MakeSideFile(c.stored));
         EXPECT_EQ(qv::ParseSideFile(ByteVector(side)), c.read);
+    }
+}
+
+// The one reading of the tags that the wizard, the side file and the retoucher share.
+TEST(ExifSideFile, AppliedTagsCountOnlyWellFormedValues) {
+    using Rationals = std::vector<std::pair<int64_t, int64_t>>;
+    const Rationals sample = {{10, 1}, {200, 1}, {0, 1}, {255, 1}, {30, 1}, {128, 1}};
+    struct Case {
+        const char* name;
+        Exiv2::TypeId type;
+        Rationals levels;
+        std::optional<std::array<int, 6>> read;
+    } cases[] = {
+        {"six rationals", Exiv2::unsignedRational, sample, kLevels},
+        {"fractions truncate", Exiv2::unsignedRational, {{21, 2}, {401, 2}, {0, 7}, {2550, 10}, {91, 3}, {257, 2}}, kLevels},
+        {"signed rationals", Exiv2::signedRational, sample, std::nullopt},
+        {"shorts", Exiv2::unsignedShort, {{10, 1}, {200, 1}, {0, 1}, {255, 1}, {30, 1}, {128, 1}}, std::nullopt},
+        {"five values", Exiv2::unsignedRational, Rationals(sample.begin(), sample.begin() + 5), std::nullopt},
+        {"seven values", Exiv2::unsignedRational, [&] { Rationals seven = sample; seven.push_back({1, 1}); return seven; }(), std::nullopt},
+        {"zero denominator", Exiv2::unsignedRational, {{10, 1}, {200, 1}, {0, 1}, {255, 0}, {30, 1}, {128, 1}}, std::nullopt},
+        {"level above 255", Exiv2::unsignedRational, {{10, 1}, {200, 1}, {0, 1}, {512, 2}, {30, 1}, {128, 1}}, std::nullopt},
+        {"camera YCbCr set", Exiv2::unsignedRational, {{0, 1}, {255, 1}, {128, 1}, {255, 1}, {128, 1}, {255, 1}}, std::nullopt},
+        {"camera YCbCr set as fractions", Exiv2::unsignedRational, {{0, 3}, {510, 2}, {256, 2}, {255, 1}, {128, 1}, {255, 1}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Exiv2::ExifData data;
+        auto value = Exiv2::Value::create(c.type);
+        std::string text;
+        for (auto [numerator, denominator] : c.levels) {
+            if (!text.empty()) text += ' ';
+            text += std::to_string(numerator);
+            if (c.type != Exiv2::unsignedShort) text += "/" + std::to_string(denominator);
+        }
+        ASSERT_EQ(value->read(text), 0) << c.name;
+        data.add(Exiv2::ExifKey("Exif.Image.ReferenceBlackWhite"), value.get());
+        EXPECT_EQ(qv::AppliedTags(data), (SideFileTags{std::nullopt, c.read})) << c.name;
+    }
+
+    struct Orientation {
+        Exiv2::TypeId type;
+        const char* text;
+        std::optional<int> read;
+    } orientations[] = {
+        {Exiv2::unsignedShort, "6", 6}, {Exiv2::unsignedShort, "8", 8}, {Exiv2::unsignedShort, "0", std::nullopt},
+        {Exiv2::unsignedShort, "9", std::nullopt}, {Exiv2::unsignedShort, "6 6", std::nullopt},
+        {Exiv2::unsignedLong, "6", std::nullopt},
+    };
+    for (const Orientation& o : orientations) {
+        Exiv2::ExifData data;
+        auto value = Exiv2::Value::create(o.type);
+        ASSERT_EQ(value->read(o.text), 0) << o.text;
+        data.add(Exiv2::ExifKey("Exif.Image.Orientation"), value.get());
+        EXPECT_EQ(qv::AppliedTags(data), (SideFileTags{o.read, std::nullopt})) << o.text << " of type " << o.type;
     }
 }
 
