@@ -21,6 +21,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <turbojpeg.h>
 
@@ -95,9 +96,17 @@ void MakePhotos(const std::string& folder, int count) {
     for (std::thread& maker : makers) maker.join();
 }
 
+// The file's bytes in place of those the vector held; empty when it cannot be read.
+void ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    bytes.resize(file ? static_cast<size_t>(file.tellg()) : 0);
+    if (!file.seekg(0).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+}
+
 std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    ReadFile(path, bytes);
+    return bytes;
 }
 
 // A gallery of 20 thumbnails a page and a page per photo.
@@ -162,6 +171,13 @@ void TakeDefaults(CQuiveraImpl& album) {
     }
 }
 
+// The calling thread's processor time so far.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 // The process's processor time and minor page faults so far.
 struct Usage {
     double CpuSeconds = 0;
@@ -205,6 +221,7 @@ public:
         decodedW_ = (width + denominator - 1) / denominator;
         decodedH_ = (height + denominator - 1) / denominator;
         pixels_.resize(static_cast<size_t>(decodedW_) * decodedH_ * 4);
+        encoded_.resize(std::max<size_t>(encoded_.size(), tjBufSize(std::max(pictureW_, thumbnailSide_), std::max(pictureH_, thumbnailSide_), TJSAMP_420)));
         return true;
     }
 
@@ -212,11 +229,10 @@ public:
     void Run(const std::vector<uint8_t>& jpeg) {
         tjDecompress2(decoder_, jpeg.data(), jpeg.size(), pixels_.data(), decodedW_, 0, decodedH_, TJPF_RGBA, 0);
         for (const auto& [w, h] : {std::pair{pictureW_, pictureH_}, std::pair{thumbnailSide_, thumbnailSide_}}) {
-            unsigned char* out = nullptr;
-            unsigned long size = 0;
+            unsigned char* out = encoded_.data();
+            unsigned long size = encoded_.size();
             tjCompress2(encoder_, pixels_.data(), std::min(w, decodedW_), decodedW_ * 4, std::min(h, decodedH_), TJPF_RGBA, &out,
-                        &size, TJSAMP_420, 85, 0);
-            tjFree(out);
+                        &size, TJSAMP_420, 85, TJFLAG_NOREALLOC);
         }
     }
 
@@ -225,6 +241,7 @@ private:
     tjhandle decoder_, encoder_;
     int pictureW_ = 0, pictureH_ = 0, decodedW_ = 0, decodedH_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<unsigned char> encoded_;  // kept from photo to photo, as the pixels are
 };
 
 // The floor for one photo on one core: the fastest of three tries of the floor's work on each of
@@ -248,7 +265,8 @@ double FloorSecondsPerPhoto(const std::vector<std::string>& photos, int pictureS
 }
 
 // What this machine reaches with every worker busy: as many threads as workers, each reading the
-// album's photos in turn from their files and doing the floor's work on them; the wall time.
+// album's photos in turn from their files into a buffer of its own and doing the floor's work on
+// them; the wall time.
 double ParallelFloorSeconds(const std::vector<std::string>& photos, int workers, int pictureSide, int thumbnailSide) {
     std::atomic<size_t> next{0};
     std::vector<std::thread> threads;
@@ -256,8 +274,9 @@ double ParallelFloorSeconds(const std::vector<std::string>& photos, int workers,
     for (int t = 0; t < workers; ++t)
         threads.emplace_back([&] {
             FloorWork work(pictureSide, thumbnailSide);
+            std::vector<uint8_t> jpeg;
             for (size_t i; (i = next++) < photos.size();) {
-                const std::vector<uint8_t> jpeg = FileBytes(photos[i]);
+                ReadFile(photos[i], jpeg);
                 if (work.Prepare(jpeg)) work.Run(jpeg);
             }
         });
@@ -476,11 +495,13 @@ int main(int argc, char** argv) {
             const long before = qvbench::StatusMegabytes("VmRSS:");
             qvbench::ResetPeakMemory();
             const Usage usageBefore = Usage::Now();
+            const double callingBefore = ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             const std::string load = LoadAverage();
             const int generated = quivera.Generate();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const Usage used = Usage::Now() - usageBefore;
+            const double calling = ThreadCpuSeconds() - callingBefore;
             const long peak = qvbench::StatusMegabytes("VmHWM:");
             const double floor = floorPerPhoto * count / workers;
             const std::string parallelLoad = LoadAverage();
@@ -493,8 +514,8 @@ int main(int argc, char** argv) {
             std::printf("Album of %d photos from %s on %d workers: %s in %.2f s (%.1f photos per second), load average %s\n",
                         count, templateFolder.c_str(), workers, generated == QV_OK ? "generated" : "FAILED", seconds,
                         count / seconds, load.c_str());
-            std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU and %ld page faults a photo\n", floor, seconds,
-                        seconds / floor, used.CpuSeconds / count * 1000, used.Faults / count);
+            std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU and %ld page faults a photo, %.2f s CPU on the calling thread\n",
+                        floor, seconds, seconds / floor, used.CpuSeconds / count * 1000, used.Faults / count, calling);
             std::printf("  parallel floor (%d threads doing only the floor's work) %.3f s, %.1f ms CPU a photo; ours %.2fx that (load average %s)\n",
                         workers, parallelFloor, floorUsed.CpuSeconds / count * 1000, seconds / parallelFloor, parallelLoad.c_str());
             if (options.vips) {

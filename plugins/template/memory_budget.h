@@ -28,7 +28,7 @@ public:
     // "max" or holds no number.
     static std::optional<int64_t> LimitInFile(const std::string& path);
     static constexpr int64_t kMinBytes = 64LL << 20;
-    static constexpr int64_t kMaxBytes = 288LL << 20;
+    static constexpr int64_t kMaxBytes = 320LL << 20;
 
 private:
     std::mutex lock_;
