@@ -56,6 +56,7 @@ void CQVApp::SetUpSkin() {
 
 bool CQVApp::StartUp() {
     prompt_.SetTextDialog(AskAlbumName);
+    prompt_.SetSkinned(true);
     SetUserPrompt(&prompt_);
     SetUpSkin();
     if (wizard::StartUp(album_)) return true;
