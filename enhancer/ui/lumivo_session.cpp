@@ -1,9 +1,13 @@
 #include "lumivo_session.h"
 
+#include <QApplication>
+
+#include "icons.h"
 #include "image_saved.h"
 #include "main_frame.h"
 #include "qt_prompt.h"
 #include "recent_files.h"
+#include "theme.h"
 #include "user_prompt.h"
 
 namespace lumivo {
@@ -28,6 +32,15 @@ void LumivoSession::Start() {
         document_.LoadDocumentImage(commandLine_.fileToOpen);
         RecentFiles().Add(commandLine_.fileToOpen);
     }
+}
+
+int RunLumivo(QApplication& application, const std::vector<std::string>& arguments) {
+    QApplication::setApplicationName(QStringLiteral("Lumivo"));
+    QApplication::setWindowIcon(ProgramIcon());
+    ApplyTheme(application);
+    LumivoSession session(arguments);
+    session.Start();
+    return QApplication::exec();
 }
 
 }  // namespace lumivo

@@ -9,6 +9,8 @@
 #include "command_line.h"
 #include "document.h"
 
+class QApplication;
+
 namespace qv::ui {
 class CQtUserPrompt;
 }
@@ -36,5 +38,10 @@ private:
     std::unique_ptr<MainFrame> window_;
     std::unique_ptr<qv::ui::CQtUserPrompt> prompt_;
 };
+
+// Runs Lumivo in the application made from the program's command line: names and themes it,
+// starts the session on the arguments after the program's name and answers the event loop's
+// exit code.
+int RunLumivo(QApplication& application, const std::vector<std::string>& arguments);
 
 }  // namespace lumivo

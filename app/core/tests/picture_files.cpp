@@ -32,6 +32,17 @@ QByteArray WithMetadata(const QByteArray& picture, const Keys& keys) {
     return QByteArray(reinterpret_cast<const char*>(buffer.pData_), buffer.size_);
 }
 
+std::string MetadataText(const QByteArray& picture, const std::string& key) {
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(picture.constData()), static_cast<long>(picture.size()));
+    image->readMetadata();
+    if (key.starts_with("Iptc.")) {
+        auto found = image->iptcData().findKey(Exiv2::IptcKey(key));
+        return found == image->iptcData().end() ? "" : found->toString();
+    }
+    auto found = image->exifData().findKey(Exiv2::ExifKey(key));
+    return found == image->exifData().end() ? "" : found->toString();
+}
+
 QByteArray CompressedData(const QByteArray& jpeg) {
     const auto bytes = std::span(reinterpret_cast<const uint8_t*>(jpeg.constData()), static_cast<size_t>(jpeg.size()));
     const qv::wizard::JpegHeader header = qv::wizard::WalkJpegHeader(bytes);

@@ -18,6 +18,8 @@ using Keys = std::vector<std::pair<std::string, std::string>>;  // exiv2 key and
 QByteArray Picture(const char* format, int width = 64, int height = 48);
 // The picture with EXIF ("Exif.") and IPTC ("Iptc.") data written in by exiv2.
 QByteArray WithMetadata(const QByteArray& picture, const Keys& keys);
+// The text of an EXIF ("Exif.") or IPTC ("Iptc.") entry of a picture; "" when it has none.
+std::string MetadataText(const QByteArray& picture, const std::string& key);
 // The bytes after the JPEG's SOS segment header: the compressed picture data.
 QByteArray CompressedData(const QByteArray& jpeg);
 void Write(const std::string& path, const QByteArray& bytes);

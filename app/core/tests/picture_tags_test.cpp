@@ -72,17 +72,6 @@ int OrientationIn(const QByteArray& picture) {
     return found == image->exifData().end() ? 0 : static_cast<int>(found->toLong());
 }
 
-std::string TextIn(const QByteArray& picture, const char* key) {
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(picture.constData()), static_cast<long>(picture.size()));
-    image->readMetadata();
-    if (std::string_view(key).starts_with("Iptc.")) {
-        auto found = image->iptcData().findKey(Exiv2::IptcKey(key));
-        return found == image->iptcData().end() ? "" : found->toString();
-    }
-    auto found = image->exifData().findKey(Exiv2::ExifKey(key));
-    return found == image->exifData().end() ? "" : found->toString();
-}
-
 // A dim picture: every channel stays between 40 and 140.
 QImage DimPicture() {
     QImage dim = pixtest::PatternBitmap(640, 400, 3).convertToFormat(QImage::Format_RGB32);
@@ -117,8 +106,8 @@ TEST_F(PictureTagWriterTest, AJpegIsTurnedInPlaceFromEveryOrientationKeepingItsP
         const QByteArray turned = picturetest::Read(path);
         EXPECT_EQ(OrientationIn(turned), NextOrientation(start, 90)) << start;
         EXPECT_EQ(picturetest::CompressedData(turned), picturetest::CompressedData(original)) << start;
-        EXPECT_EQ(TextIn(turned, "Exif.Image.ImageDescription"), "Harbour");
-        EXPECT_EQ(TextIn(turned, "Iptc.Application2.Caption"), "Boats");
+        EXPECT_EQ(picturetest::MetadataText(turned, "Exif.Image.ImageDescription"), "Harbour");
+        EXPECT_EQ(picturetest::MetadataText(turned, "Iptc.Application2.Caption"), "Boats");
         EXPECT_FALSE(qvtest::Exists(SideFilePath(path)));
         EXPECT_EQ(ReadPictureTags(path).orientation, NextOrientation(start, 90));
         backups.Discard();
@@ -160,7 +149,7 @@ TEST_F(PictureTagWriterTest, ATiffCarriesItsOwnTags) {
     const std::string path = Put("scan.tif", picturetest::WithMetadata(pixtest::EncodeWithQt(DimPicture(), "tif"), {{"Exif.Image.ImageDescription", "Slide"}}));
     ASSERT_EQ(writer.Turn(path, 270), 0);
     EXPECT_EQ(OrientationIn(picturetest::Read(path)), 8);
-    EXPECT_EQ(TextIn(picturetest::Read(path), "Exif.Image.ImageDescription"), "Slide");
+    EXPECT_EQ(picturetest::MetadataText(picturetest::Read(path), "Exif.Image.ImageDescription"), "Slide");
     EXPECT_FALSE(qvtest::Exists(SideFilePath(path)));
     ASSERT_EQ(writer.AutoLevels(path, false), 0);
     EXPECT_TRUE(ReadPictureTags(path).levels);

@@ -19,6 +19,7 @@
 #include "album_test_support.h"
 #include "exif_side_file.h"
 #include "paths.h"
+#include "picture_files.h"
 #include "picture_fixtures.h"
 #include "preview_control.h"
 #include "qt_test_support.h"
@@ -34,27 +35,35 @@ namespace {
 
 const char* const kSamples[] = {"forest.jpg", "harbour.jpg", "lake.jpg", "lavender.jpg", "pass.jpg"};
 
-// A 40 x 30 picture in four quarters (red, green / blue, white), so that turns show.
+using Palette = std::vector<std::pair<char, QRgb>>;
+const Palette kQuarterColours = {{'r', qRgb(200, 40, 40)}, {'g', qRgb(40, 200, 40)}, {'b', qRgb(40, 40, 200)}, {'w', qRgb(220, 220, 220)}};
+
+// A 400 x 300 picture in the four quarters of the palette (red, green / blue, white), so that
+// turns show.
 QImage Quarters() {
     QImage image(400, 300, QImage::Format_RGB32);
     QPainter painter(&image);
-    painter.fillRect(0, 0, 200, 150, QColor(200, 40, 40));
-    painter.fillRect(200, 0, 200, 150, QColor(40, 200, 40));
-    painter.fillRect(0, 150, 200, 150, QColor(40, 40, 200));
-    painter.fillRect(200, 150, 200, 150, QColor(220, 220, 220));
+    for (int quarter = 0; quarter < 4; ++quarter)
+        painter.fillRect(quarter % 2 * 200, quarter / 2 * 150, 200, 150, QColor(kQuarterColours[quarter].second));
     return image;
 }
 
-// The colour in the middle of each quarter of an image, as "r g b w" letters.
-std::string Layout(const QImage& image) {
+// The colour in the middle of each quarter of an image, as the letters of the palette's nearest
+// colours ('?' for one near none of them).
+std::string Layout(const QImage& image, const Palette& palette = kQuarterColours) {
     std::string layout;
     for (QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
-        const QColor c = image.pixelColor(image.width() * at.x() / 4, image.height() * at.y() / 4);
-        if (c.red() > 150 && c.green() > 150) layout += 'w';
-        else if (c.red() > 150) layout += 'r';
-        else if (c.green() > 150) layout += 'g';
-        else if (c.blue() > 150) layout += 'b';
-        else layout += '?';
+        const QRgb seen = image.pixel(image.width() * at.x() / 4, image.height() * at.y() / 4);
+        char nearest = '?';
+        int best = 80;
+        for (const auto& [letter, colour] : palette) {
+            const int distance = pixtest::ChannelDistance(seen << 8, colour << 8);
+            if (distance < best) {
+                best = distance;
+                nearest = letter;
+            }
+        }
+        layout += nearest;
     }
     return layout;
 }
@@ -112,9 +121,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void InstallStubPrograms() {
+    // Lumivo as the given program, Ombrel as the recording stand-in.
+    void InstallPrograms(const char* lumivo) {
         qvtest::WriteFile(programs_ / ".keep", "");
-        for (const char* name : {"lumivo", "ombrel"}) EXPECT_EQ(symlink(QV_RECORDING_PROGRAM, (programs_ / name).c_str()), 0);
+        EXPECT_EQ(symlink(lumivo, (programs_ / "lumivo").c_str()), 0);
+        EXPECT_EQ(symlink(QV_RECORDING_PROGRAM, (programs_ / "ombrel").c_str()), 0);
         for (const char* key : {"Software\\Marbrook\\Lumivo", "Software\\Marbrook\\Ombrel"}) {
             ScopedKey opened;
             ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, key, KEY_ALL_ACCESS, opened.out()), ERROR_SUCCESS);
@@ -122,11 +133,13 @@ protected:
         }
     }
 
-    std::vector<std::string> WaitForRecord() {
+    // The lines of a file that a started program writes once it is complete, while the page goes
+    // on handling its messages.
+    std::vector<std::string> WaitForFile(const std::string& name, int timeoutMs = 20000) {
         QElapsedTimer waited;
         waited.start();
-        while (!qvtest::Exists(folder_ / "record.txt") && waited.elapsed() < 20000) QTest::qWait(20);
-        return qvtest::Lines(qvtest::ReadFile(folder_ / "record.txt"));
+        while (!qvtest::Exists(folder_ / name) && waited.elapsed() < timeoutMs) QTest::qWait(20);
+        return qvtest::Lines(qvtest::ReadFile(folder_ / name));
     }
 
     qvtest::ScopedHive hive_;
@@ -269,7 +282,7 @@ TEST_F(AddImagePageTest, TurnedAndLevelledPicturesLookInTheAlbumAsInThePreview) 
 }
 
 TEST_F(AddImagePageTest, LumivoGetsTheSelectedPicturesAndItsSavesReloadThePreview) {
-    InstallStubPrograms();
+    InstallPrograms(QV_RECORDING_PROGRAM);
     AddSamples();
     const std::string saved = folder_ / "saved.jpg";
     qvtest::WriteFile(saved, pixtest::EncodeWithQt(Quarters(), "jpg").toStdString());
@@ -279,7 +292,7 @@ TEST_F(AddImagePageTest, LumivoGetsTheSelectedPicturesAndItsSavesReloadThePrevie
     ASSERT_TRUE(page_->button(CAddImageDlg::kEnhanceId).isEnabled());
     const QSize before = page_->preview().picture().Display().size();
     QTest::mouseClick(&page_->button(CAddImageDlg::kEnhanceId), Qt::LeftButton);
-    const std::vector<std::string> record = WaitForRecord();
+    const std::vector<std::string> record = WaitForFile("record.txt");
     ASSERT_EQ(record.size(), 5u);
     EXPECT_TRUE(record[0].starts_with("arg:\\b")) << record[0];
     EXPECT_EQ(record[1], "arg:\\w" + std::to_string(getpid()));
@@ -297,7 +310,7 @@ TEST_F(AddImagePageTest, LumivoGetsTheSelectedPicturesAndItsSavesReloadThePrevie
 }
 
 TEST_F(AddImagePageTest, ASaveOfTheShownPictureReloadsThePreview) {
-    InstallStubPrograms();
+    InstallPrograms(QV_RECORDING_PROGRAM);
     const std::string path = AddQuarters("quarters.jpg");
     QImage turned = Quarters().transformed(QTransform().rotate(180));
     const std::string saved = folder_ / "saved.jpg";
@@ -306,11 +319,82 @@ TEST_F(AddImagePageTest, ASaveOfTheShownPictureReloadsThePreview) {
     Activate();
     EXPECT_EQ(Layout(page_->preview().picture().Display()), "rgbw");
     page_->OnCommand(CAddImageDlg::kEnhanceId);
-    WaitForRecord();
+    WaitForFile("record.txt");
     QElapsedTimer waited;
     waited.start();
     while (Layout(page_->preview().picture().Display()) != "wbgr" && waited.elapsed() < 20000) QTest::qWait(20);
     EXPECT_EQ(Layout(page_->preview().picture().Display()), "wbgr") << "reloaded on the saved message";
+}
+
+// A small camera picture held sideways (EXIF orientation 6) in four flat grey quarters whose edges
+// lie on the JPEG blocks, so that every pixel keeps its quarter's level through encoding.
+const int kCameraWidth = 64, kCameraHeight = 32;
+const Palette kCameraGreys = {{'0', qRgb(30, 30, 30)}, {'1', qRgb(100, 100, 100)}, {'2', qRgb(170, 170, 170)}, {'3', qRgb(240, 240, 240)}};
+
+QRgb CameraQuarter(int x, int y) { return kCameraGreys[y * 2 / kCameraHeight * 2 + x * 2 / kCameraWidth].second; }
+
+QByteArray CameraPicture() {
+    QImage image(kCameraWidth, kCameraHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kCameraHeight; ++y)
+        for (int x = 0; x < kCameraWidth; ++x) image.setPixel(x, y, CameraQuarter(x, y));
+    return picturetest::WithMetadata(pixtest::EncodeWithQt(image, "jpg"),
+                                     {{"Exif.Image.Orientation", "6"},
+                                      {"Exif.Image.Make", "Lumen Optics"},
+                                      {"Exif.Photo.DateTimeOriginal", "2024:05:17 14:03:22"},
+                                      {"Iptc.Application2.Caption", "Boats at dawn"},
+                                      {"Iptc.Application2.Byline", "A. Photographer"}});
+}
+
+// The real retoucher, started from the page on the selection, shows the first picture as the
+// camera held it, is told to turn it clockwise and save it, steps through the rest of the batch
+// and is closed; the page is told of the save and shows the saved picture at once.
+TEST_F(AddImagePageTest, LumivoTurnsAndSavesTheFirstSelectedPictureAndThePageShowsIt) {
+    InstallPrograms(QV_SCRIPTED_LUMIVO);
+    qvtest::ScopedVariable report("QV_SCRIPT_REPORT", folder_ / "script.txt");
+    const std::string camera = folder_ / "camera.jpg";
+    picturetest::Write(camera, CameraPicture());
+    qvtest::AddPicture(album_, camera, "camera.jpg");
+    const std::string other = AddQuarters("other.jpg");
+    const std::string otherBytes = qvtest::ReadFile(other);
+    Activate();
+    Select({1});
+    Select({0, 1});
+    ASSERT_EQ(page_->preview().path(), camera);
+    const QImage before = page_->preview().picture().Display();
+    EXPECT_EQ(Layout(before, kCameraGreys), "2031") << "shown as the camera was held";
+    EXPECT_GT(before.height(), before.width());
+
+    QTest::mouseClick(&page_->button(CAddImageDlg::kEnhanceId), Qt::LeftButton);
+    EXPECT_EQ(WaitForFile("script.txt", 120000),
+              (std::vector<std::string>{"opened:camera.jpg - Lumivo", "turned:camera.jpg - Lumivo *", "saved:camera.jpg - Lumivo",
+                                        "next:other.jpg - Lumivo", "exit:0"}));
+
+    // Turned once more on screen: a half turn of the stored pixels, held upright.
+    const QImage after = page_->preview().picture().Display();
+    EXPECT_EQ(Layout(after, kCameraGreys), "3210") << "reloaded on the saved message";
+    EXPECT_GT(after.width(), after.height());
+    const QByteArray saved = picturetest::Read(camera);
+    EXPECT_EQ(picturetest::MetadataText(saved, "Exif.Image.Orientation"), "1");
+    for (const auto& [key, text] : picturetest::Keys{{"Exif.Image.Make", "Lumen Optics"},
+                                                       {"Exif.Photo.DateTimeOriginal", "2024:05:17 14:03:22"},
+                                                       {"Iptc.Application2.Caption", "Boats at dawn"},
+                                                       {"Iptc.Application2.Byline", "A. Photographer"}})
+        EXPECT_EQ(picturetest::MetadataText(saved, key), text) << key;
+    QImage pixels = QImage::fromData(saved).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pixels.size(), QSize(kCameraWidth, kCameraHeight));
+    int worst = 0;
+    QPoint worstAt;
+    for (int y = 0; y < kCameraHeight; ++y)
+        for (int x = 0; x < kCameraWidth; ++x) {
+            const int distance = pixtest::ChannelDistance(pixels.pixel(x, y) << 8, CameraQuarter(kCameraWidth - 1 - x, kCameraHeight - 1 - y) << 8);
+            if (distance > worst) {
+                worst = distance;
+                worstAt = QPoint(x, y);
+            }
+        }
+    // Saving as JPEG may move a flat level by one or two; a pixel from the wrong place by seventy.
+    EXPECT_LE(worst, 2) << "at " << worstAt.x() << "," << worstAt.y();
+    EXPECT_EQ(qvtest::ReadFile(other), otherBytes) << "stepped over without a change";
 }
 
 TEST_F(AddImagePageTest, ScannedPicturesBecomeRowsKeptInTheDataFolder) {
