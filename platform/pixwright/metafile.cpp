@@ -23,7 +23,9 @@ bool EmfToSvg(const QByteArray& bytes, QByteArray* svg) {
     static std::mutex lock;  // libemf2svg keeps process-wide state of its own
     std::lock_guard guard(lock);
     generatorOptions options{};
-    options.nameSpace = const_cast<char*>("svg");
+    // No namespace prefix: libemf2svg closes some elements (a clipping path's) without it, and
+    // the mismatched tags would make the drawing of every clipped metafile unreadable.
+    options.nameSpace = nullptr;
     options.svgDelimiter = true;
     options.emfplus = true;
     QByteArray copy = bytes;

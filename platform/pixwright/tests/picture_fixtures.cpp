@@ -111,10 +111,13 @@ QByteArray MakeWmf() {
     return out;
 }
 
-QByteArray MakeEmf() {
+QByteArray MakeEmf(bool clipped) {
     QByteArray records;
     Put32(records, 39); Put32(records, 24); Put32(records, 1); Put32(records, 0); Put32(records, 0x000000FF); Put32(records, 0);
     Put32(records, 37); Put32(records, 12); Put32(records, 1);
+    if (clipped) {
+        Put32(records, 30); Put32(records, 24); Put32(records, 0); Put32(records, 0); Put32(records, 100); Put32(records, 50);
+    }
     Put32(records, 43); Put32(records, 24); Put32(records, 0); Put32(records, 0); Put32(records, 100); Put32(records, 50);
     Put32(records, 14); Put32(records, 20); Put32(records, 0); Put32(records, 16); Put32(records, 20);
     QByteArray out;
@@ -122,7 +125,7 @@ QByteArray MakeEmf() {
     Put32(out, 1); Put32(out, 108);
     for (uint32_t v : {0u, 0u, 100u, 50u}) Put32(out, v);         // bounds in device pixels
     for (uint32_t v : {0u, 0u, 2645u, 1322u}) Put32(out, v);      // frame in 0.01 mm at 96 dpi
-    Put32(out, 0x464D4520); Put32(out, 0x10000); Put32(out, total); Put32(out, 5);
+    Put32(out, 0x464D4520); Put32(out, 0x10000); Put32(out, total); Put32(out, clipped ? 6 : 5);
     Put16(out, 2); Put16(out, 0); Put32(out, 0); Put32(out, 0); Put32(out, 0);
     Put32(out, 1024); Put32(out, 768); Put32(out, 271); Put32(out, 203);
     Put32(out, 0); Put32(out, 0); Put32(out, 0);

@@ -31,9 +31,10 @@ int ChannelDistance(uint32_t a, uint32_t b);
 // A picture file of the named format ("jpg", "png", "gif", "bmp", "tif", "ico") holding the
 // bitmap, written with Qt (JPEG at quality 95).
 QByteArray EncodeWithQt(const QImage& image, const char* format);
-// Metafiles drawing a red rectangle over the whole 100 x 50 picture.
+// Metafiles drawing a red rectangle over the whole 100 x 50 picture; a clipped EMF first limits
+// its drawing to the picture, as the files that programs write do.
 QByteArray MakeWmf();
-QByteArray MakeEmf();
+QByteArray MakeEmf(bool clipped = false);
 
 // An RGB Photoshop file of one colour, uncompressed.
 QByteArray MakePsd(int width, int height, uint32_t rgb);

@@ -97,7 +97,7 @@ TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
 }
 
 TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
-    for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
+    for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf(), pixtest::MakeEmf(true)}) {
         ImageRef image = Loaded(file);
         EXPECT_EQ(image->GetWidth(), 100);
         EXPECT_EQ(image->GetHeight(), 50);
