@@ -1,8 +1,14 @@
 // Publishing a 1,000-file album to a local pyftpdlib server: the first upload side by side with
 // `lftp -e 'mirror -R'` to the same server, then a re-publish of the unchanged album.
 //
-// Prints the three times, the ratio of the first upload to lftp's and how many times faster the
-// re-publish is than the first upload, and peak memory.
+// Then the album is written again with the same contents (as a new generation leaves it), so that
+// the next re-publish reads every file to find that nothing changed.
+//
+// Prints the times, the ratio of the first upload to lftp's, how many times faster the re-publish
+// is than the first upload, and peak memory.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -48,16 +54,30 @@ void MakeAlbum(const qvtest::TempFolder& album) {
     }
 }
 
-double Publish(qv::publish::PublishSession& session, const std::string& albumFolder, const std::string& remote) {
+// The seconds a transfer takes; *sent counts the files it sends, its file list among them.
+double Publish(qv::publish::PublishSession& session, const std::string& albumFolder, const std::string& remote,
+               int* sent) {
     std::vector<qv::publish::Notice> notices;
+    *sent = 0;
     auto start = Clock::now();
-    bool done = session.TransferAlbum(albumFolder, remote, [](int, const std::string&) { return false; }, &notices);
+    bool done = session.TransferAlbum(
+        albumFolder, remote, [sent](int, const std::string&) {
+            ++*sent;
+            return false;
+        }, &notices);
     double seconds = Seconds(start);
     if (!done) {
         std::fprintf(stderr, "the transfer failed: %s\n", notices.empty() ? "" : notices[0].text.c_str());
         return -1;
     }
     return seconds;
+}
+
+// Gives every file of the album a new modification time, as writing it again would.
+void TouchAlbum(const std::string& albumFolder) {
+    for (const std::string& path : qvtest::ListTree(albumFolder)) {
+        if (path.back() != '/' && path != "filelist.xml") utimensat(AT_FDCWD, (albumFolder + "/" + path).c_str(), nullptr, 0);
+    }
 }
 
 }  // namespace
@@ -95,9 +115,12 @@ int main() {
         return 1;
     }
     const std::string remote = session.SelectedPath("/quivera");
-    double first = Publish(session, album.path(), remote);
-    double again = Publish(session, album.path(), remote);
-    if (first < 0 || again < 0) return 1;
+    int sent = 0;
+    double first = Publish(session, album.path(), remote, &sent);
+    double again = Publish(session, album.path(), remote, &sent);
+    TouchAlbum(album.path());
+    double rewritten = Publish(session, album.path(), remote, &sent);
+    if (first < 0 || again < 0 || rewritten < 0) return 1;
 
     std::printf("1,000-file album to a local pyftpdlib server\n");
     if (lftp >= 0) std::printf("lftp mirror -R:           %.3f s\n", lftp);
@@ -105,6 +128,7 @@ int main() {
     if (lftp > 0) std::printf("  (%.2fx lftp's time, target at most 1.2x)", first / lftp);
     std::printf("\nunchanged re-publish:     %.3f s  (%.1fx faster than the first, target at least 20x)\n", again,
                 first / again);
+    std::printf("re-publish, album rewritten: %.3f s  (every file read, %d sent: the file list)\n", rewritten, sent);
     std::printf("peak memory:              %ld MB\n", qvbench::StatusMegabytes("VmHWM:"));
     return 0;
 }

@@ -125,6 +125,10 @@ inline constexpr SkinDesign kSkinDesigns[] = {
     {259, Label, "FTP address", "", glyph::Globe, 110, 20, 1, false},
     {260, Label, "Enter the FTP folder name", "", glyph::Folder, 220, 20, 1, true},
     {271, Link, "Help", "", glyph::Question, 60, 20, 2, false},
+    // the configuration tool
+    {272, Push, "Apply", "", glyph::Save, 80, 26, 3, true},
+    {273, Push, "Install", "", glyph::Download, 96, 26, 3, true},
+    {274, Push, "Uninstall", "", glyph::Trash, 96, 26, 3, true},
 };
 
 }  // namespace qv::skin

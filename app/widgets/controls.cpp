@@ -59,21 +59,10 @@ void CCJFlatComboBox::paintEvent(QPaintEvent* event) {
     QColor background = Skin::Color(Skin::kBackground);
     painter.setPen(background);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    QColor inner = !isEnabled() ? background : hovering_ || hasFocus() ? Skin::Color(Skin::kLabel) : border_;
+    const QColor border = Skin::Color(Skin::kText).lighter(220);
+    QColor inner = !isEnabled() ? background : hovering() || hasFocus() ? Skin::Color(Skin::kLabel) : border;
     painter.setPen(inner);
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
-}
-
-void CCJFlatComboBox::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
-    QComboBox::enterEvent(event);
-}
-
-void CCJFlatComboBox::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
-    QComboBox::leaveEvent(event);
 }
 
 void CCJFlatComboBox::keyPressEvent(QKeyEvent* event) {
@@ -211,21 +200,9 @@ QString CHyperLink::FailureText(int result) {
 
 void CHyperLink::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor color = hovering_ ? palette().color(QPalette::Highlight) : visited_ ? kVisitedColor : kLinkColor;
+    QColor color = hovering() ? palette().color(QPalette::Highlight) : visited_ ? kVisitedColor : kLinkColor;
     painter.setPen(color);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
-}
-
-void CHyperLink::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void CHyperLink::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
-    QWidget::leaveEvent(event);
 }
 
 void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {

@@ -45,23 +45,17 @@ private:
     std::vector<Box> boxes_;
 };
 
-// A combo box with a flat two-line border in the skin colours instead of the sunken edge.
+// A combo box with a flat two-line border in the skin colours instead of the sunken edge: the
+// inner line in the skin's field border colour, in its label colour while hovered or focused.
 class CCJFlatComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit CCJFlatComboBox(QWidget* parent = nullptr);
-    void SetBorderColors(const QColor& enabled) { border_ = enabled; }
-    bool hovering() const { return hovering_; }
+    bool hovering() const { return underMouse(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool hovering_ = false;
-    QColor border_ = Qt::black;
 };
 
 // A colour swatch: a plain filled rectangle, or with a text a bordered one with the text
@@ -95,7 +89,7 @@ public:
     void SetURL(const QString& address);
     QString url() const { return url_; }
     bool visited() const { return visited_; }
-    bool hovering() const { return hovering_; }
+    bool hovering() const { return underMouse(); }
     // Opens an address: the shell's result (above 32 when opened).
     static int GotoURL(const QString& address);
     // The message for a failed opening: "Unable to open hyperlink:\n\n" and the result's text.
@@ -108,8 +102,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -117,7 +109,6 @@ private:
 
     QString text_;
     QString url_;
-    bool hovering_ = false;
     bool visited_ = false;
 };
 

@@ -61,6 +61,10 @@ QString CQtUserPrompt::Title() const { return title_.isEmpty() ? Skin::Applicati
 PromptAnswer CQtUserPrompt::Ask(const std::string& text, PromptButtons buttons, PromptIcon icon) {
     QMessageBox box(IconOf(icon), Title(), QString::fromStdString(text).replace("\r\n", "\n"), ButtonsOf(buttons),
                     Owner());
+    if (skinned_) {
+        box.setStyleSheet(Skin::FieldStyleSheet() +
+                          QStringLiteral("QMessageBox { background: %1; }").arg(Skin::Color(Skin::kBackground).name()));
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return PromptAnswer::Ok;
     case QMessageBox::Yes: return PromptAnswer::Yes;

@@ -26,6 +26,9 @@ public:
     explicit CQtUserPrompt(QString title = {}, QWidget* parent = nullptr);
 
     void SetParent(QWidget* parent) { parent_ = parent; }
+    // Message boxes in the skin's colours, with its fields and buttons, for programs whose
+    // windows are all skinned.
+    void SetSkinned(bool skinned) { skinned_ = skinned; }
     // Replaces the plain text question (the wizard asks with its own dialog).
     void SetTextDialog(TextDialog dialog) { textDialog_ = std::move(dialog); }
 
@@ -44,6 +47,7 @@ private:
     QString title_;
     QPointer<QWidget> parent_;
     TextDialog textDialog_;
+    bool skinned_ = false;
 };
 
 }  // namespace qv::ui

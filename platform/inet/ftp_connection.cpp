@@ -31,43 +31,9 @@ int ErrorOfStatus(NetStatus status) {
     return kErrorInternal;
 }
 
-bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
-
-// The port of "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)"; the host part is read but not used.
-std::optional<uint16_t> PassivePort(const std::string& text) {
-    size_t i = text.find_first_of("0123456789", 3);
-    while (i != std::string::npos) {
-        int values[6];
-        int consumed = 0;
-        if (std::sscanf(text.c_str() + i, "%d,%d,%d,%d,%d,%d%n", &values[0], &values[1], &values[2], &values[3],
-                        &values[4], &values[5], &consumed) == 6 && consumed > 0) {
-            bool valid = true;
-            for (int value : values) valid = valid && value >= 0 && value <= 255;
-            int port = values[4] * 256 + values[5];
-            if (valid && port > 0) return static_cast<uint16_t>(port);
-            return std::nullopt;
-        }
-        i = text.find_first_of("0123456789", text.find_first_not_of("0123456789", i));
-    }
-    return std::nullopt;
-}
-
-// The folder of "257 "/a ""b"" c" is current": quotes inside are doubled.
-std::optional<std::string> QuotedFolder(const std::string& text) {
-    size_t open = text.find('"');
-    if (open == std::string::npos) return std::nullopt;
-    std::string folder;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        if (text[i] != '"') {
-            folder += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == '"') {
-            folder += '"';
-            ++i;
-        } else {
-            return folder;
-        }
-    }
-    return std::nullopt;
+// A line break would end the command early and start another; a NUL ends it early on many servers.
+bool HoldsLineBreak(const std::string& text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
 }
 
 // A relative folder that starts with '-' would be read as LIST options.
@@ -183,7 +149,7 @@ bool FtpConnection::GetCurrentDirectory(std::string* folder) {
     if (!currentFolder_) {
         FtpReply reply;
         if (!Command("PWD", &reply)) return false;
-        std::optional<std::string> quoted = reply.code == 257 ? QuotedFolder(reply.text) : std::nullopt;
+        std::optional<std::string> quoted = reply.code == 257 ? ParseQuotedFolder(reply.text) : std::nullopt;
         if (!quoted) return FailReply();
         currentFolder_ = *quoted;
     }
@@ -220,7 +186,7 @@ bool FtpConnection::OpenDataChannel(const std::string& command, DataChannel* cha
     FtpReply reply;
     if (login_.passive) {
         if (!Command("PASV", &reply)) return false;
-        std::optional<uint16_t> port = reply.code == 227 ? PassivePort(reply.text) : std::nullopt;
+        std::optional<uint16_t> port = reply.code == 227 ? ParsePassivePort(reply.text) : std::nullopt;
         if (!port) return FailReply();
         NetStatus status = channel->connection.Connect(control_.PeerAddress(), *port, timeouts_.connectMs);
         if (status != NetStatus::Ok) return Fail(ErrorOfStatus(status));

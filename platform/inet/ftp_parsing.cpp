@@ -1,4 +1,5 @@
 // The texts of the FTP client: addresses, listings, replies and error texts.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -263,6 +264,53 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
+}
+
+std::optional<uint16_t> ParsePassivePort(std::string_view reply) {
+    // The six numbers start at the first digit after the code that begins "n,n,n,n,n,n".
+    for (size_t i = reply.find_first_of("0123456789", std::min<size_t>(3, reply.size())); i != std::string_view::npos;
+         i = reply.find_first_of("0123456789", reply.find_first_not_of("0123456789", i))) {
+        int values[6];
+        size_t at = i;
+        int count = 0;
+        for (; count < 6; ++count) {
+            if (count > 0) {
+                if (at >= reply.size() || reply[at] != ',') break;
+                ++at;
+            }
+            size_t digits = 0;
+            while (at + digits < reply.size() && digits < 4 && reply[at + digits] >= '0' && reply[at + digits] <= '9')
+                ++digits;
+            if (digits == 0 || digits > 3) break;
+            values[count] = static_cast<int>(ToNumber(reply.substr(at, digits)));
+            at += digits;
+        }
+        if (count < 6) continue;
+        for (int value : values) {
+            if (value > 255) return std::nullopt;
+        }
+        int port = values[4] * 256 + values[5];
+        if (port == 0) return std::nullopt;
+        return static_cast<uint16_t>(port);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParseQuotedFolder(std::string_view reply) {
+    size_t open = reply.find('"');
+    if (open == std::string_view::npos) return std::nullopt;
+    std::string folder;
+    for (size_t i = open + 1; i < reply.size(); ++i) {
+        if (reply[i] != '"') {
+            folder += reply[i];
+        } else if (i + 1 < reply.size() && reply[i + 1] == '"') {
+            folder += '"';
+            ++i;
+        } else {
+            return folder;
+        }
+    }
+    return std::nullopt;
 }
 
 bool FtpReplyReader::Feed(std::string_view line, FtpReply* reply) {

@@ -88,6 +88,12 @@ std::optional<std::string> CanonicalizeUrl(std::string_view url, size_t capacity
 // Reads a LIST line in the Unix ("drwxr-xr-x 1 u g 0 Jan 1 12:00 name") or the DOS
 // ("01-01-24  12:00PM  <DIR>  name") format; nullopt for "total" lines and lines of neither form.
 std::optional<FtpFileInfo> ParseListLine(std::string_view line);
+// The port of a PASV reply "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)" (the host is read but
+// not used); nullopt when the six numbers are missing, out of range or give port 0.
+std::optional<uint16_t> ParsePassivePort(std::string_view reply);
+// The folder of a PWD reply "257 "/a ""b"" c" is current", its doubled quotes made single;
+// nullopt without a closing quote.
+std::optional<std::string> ParseQuotedFolder(std::string_view reply);
 // Matches a name against a pattern of '*' and '?' the way Windows does; "*.*" matches every name.
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         qv::ui::Skin::InstallFont();
         qv::ui::Skin::SetProgramImageFolders(qv::ProgramFolder());
         prompt = std::make_unique<qv::ui::CQtUserPrompt>("Quivera Configuration Tool");
+        prompt->SetSkinned(true);
         SetUserPrompt(prompt.get());
     }
     int status = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -213,23 +214,37 @@ std::optional<std::string> EntryFileName(std::string_view elementName) {
 
 std::optional<FileDigest> DigestFile(const std::string& path) {
     if (sodium_init() < 0) return std::nullopt;
-    IStream* stream = OpenReadingStream(path);
-    if (!stream) return std::nullopt;
-    FileDigest digest;
-    digest.fingerprint = ContentFingerprint(stream);
-    stream->Release();
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::nullopt;
+    FileDigest digest;
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+    // Each chunk is filled to the end unless the file ends, so the first one holds every byte
+    // the fingerprint looks at.
     std::vector<unsigned char> buffer(1 << 20);
-    ssize_t count;
-    while ((count = read(descriptor, buffer.data(), buffer.size())) > 0) {
-        crypto_generichash_update(&state, buffer.data(), static_cast<unsigned long long>(count));
-        digest.size += static_cast<uint64_t>(count);
+    bool first = true;
+    for (;;) {
+        size_t filled = 0;
+        while (filled < buffer.size()) {
+            ssize_t count = read(descriptor, buffer.data() + filled, buffer.size() - filled);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) {
+                close(descriptor);
+                return std::nullopt;
+            }
+            if (count == 0) break;
+            filled += static_cast<size_t>(count);
+        }
+        if (first) {
+            StreamRef head(CreateMemoryStream({buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(filled)}));
+            digest.fingerprint = ContentFingerprint(head.get());
+            first = false;
+        }
+        crypto_generichash_update(&state, buffer.data(), static_cast<unsigned long long>(filled));
+        digest.size += filled;
+        if (filled < buffer.size()) break;
     }
     close(descriptor);
-    if (count < 0) return std::nullopt;
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash_final(&state, hash, sizeof hash);
     char hex[sizeof hash * 2 + 1];

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "file_list.h"
@@ -22,8 +23,10 @@ std::string WithSlash(std::string path) {
     return path;
 }
 
+// A name from a server listing that may stand in a path: one component, no control characters.
 bool IsSingleComponent(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 // A path that stays as typed is still checked: it must make a valid ftp:// address.

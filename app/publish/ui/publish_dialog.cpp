@@ -102,7 +102,6 @@ void CFTPTREEDlg::BuildControls() {
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setToolTip("Please enter your ftp server address here and press Connect button");
     address_->lineEdit()->setPlaceholderText("ftp://ftp.example.com/photos");
-    address_->SetBorderColors(ui::Skin::Color(ui::Skin::kText).lighter(220));
     address_->setMinimumHeight(28);
     layout->addWidget(address_, 1, 0, 1, 2);
     connect_ = SkinButton(1002, kConnectImage, 3, this);

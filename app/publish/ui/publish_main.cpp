@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     qv::ui::Skin::InstallFont();
     qv::ui::Skin::SetProgramImageFolders(qv::ProgramFolder());
     qv::ui::CQtUserPrompt prompt("Quivera");
+    prompt.SetSkinned(true);
     SetUserPrompt(&prompt);
     const std::string album = argc > 1 ? argv[1] : "";
     qv::publish::RunPublishDialog(album, nullptr);

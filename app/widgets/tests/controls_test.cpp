@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -154,7 +155,7 @@ TEST(TreeTest, TheMouseWheelReachesTheParentToo) {
     EXPECT_EQ(parent.wheels, 1);
 }
 
-TEST(FlatComboBoxTest, AltKeysAreLeftToTheDialogAndHoverIsShown) {
+TEST(FlatComboBoxTest, AltKeysAreLeftToTheDialogs) {
     CCJFlatComboBox box;
     box.addItems({"apple", "banana"});
     box.show();
@@ -162,9 +163,56 @@ TEST(FlatComboBoxTest, AltKeysAreLeftToTheDialogAndHoverIsShown) {
     EXPECT_EQ(box.currentIndex(), 0);
     QTest::keyClick(&box, Qt::Key_B);
     EXPECT_EQ(box.currentIndex(), 1);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&box, &enter);
-    EXPECT_TRUE(box.hovering());
+}
+
+// A window holding a flat combo box and a hyperlink side by side, the focus on an edit below them.
+struct HoverWindow {
+    HoverWindow() {
+        window.resize(320, 120);
+        box->setGeometry(10, 10, 120, 24);
+        box->addItems({"apple"});
+        link->move(160, 14);
+        edit->setGeometry(10, 60, 120, 24);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        edit->setFocus();
+    }
+    QColor BoxBorder() { return box->grab().toImage().pixelColor(1, box->height() / 2); }
+    QColor LinkUnderline() {
+        QImage image = link->grab().toImage();
+        for (int y = image.height() - 1; y >= 0; --y)
+            if (image.pixelColor(image.width() / 2, y) != image.pixelColor(image.width() - 1, y))
+                return image.pixelColor(image.width() / 2, y);
+        return {};
+    }
+
+    QWidget window;
+    CCJFlatComboBox* box = new CCJFlatComboBox(&window);
+    CHyperLink* link = new CHyperLink("Our web site", &window);
+    QLineEdit* edit = new QLineEdit(&window);
+};
+
+TEST(HoverTest, TheFlatComboBoxAndTheHyperlinkShowWhereThePointerIs) {
+    HoverWindow hover;
+    const QColor border = hover.BoxBorder();
+    const QColor link(0x00, 0x00, 0xEE);
+    EXPECT_NE(border, Skin::Color(Skin::kLabel));
+    EXPECT_EQ(hover.LinkUnderline(), link);
+
+    QTest::mouseMove(&hover.window, hover.box->geometry().center());
+    EXPECT_TRUE(hover.box->hovering());
+    EXPECT_FALSE(hover.link->hovering());
+    EXPECT_EQ(hover.BoxBorder(), Skin::Color(Skin::kLabel));
+
+    QTest::mouseMove(&hover.window, hover.link->geometry().center());
+    EXPECT_FALSE(hover.box->hovering());
+    EXPECT_TRUE(hover.link->hovering());
+    EXPECT_EQ(hover.BoxBorder(), border);
+    EXPECT_EQ(hover.LinkUnderline(), hover.link->palette().color(QPalette::Highlight));
+
+    QTest::mouseMove(&hover.window, QPoint(300, 110));
+    EXPECT_FALSE(hover.link->hovering());
+    EXPECT_EQ(hover.LinkUnderline(), link);
 }
 
 TEST(FolderBrowserTest, TheExtraCheckBoxesReportWhatTheUserChose) {

@@ -88,6 +88,30 @@ TEST(QtPromptTest, AnEmptyTitleIsTheSkinsApplicationNameReadWhenTheBoxOpens) {
     EXPECT_EQ(AskAndRead(named, "Done.", PromptIcon::Information).title, "Quivera Configuration Tool");
 }
 
+// The colours of a box's corner and of its OK button's face, left of the caption.
+std::pair<QColor, QColor> BoxColors(CQtUserPrompt& prompt, const QString& screenshot) {
+    std::pair<QColor, QColor> colors;
+    qvtest::Later([&] {
+        auto* box = qobject_cast<QMessageBox*>(qvtest::ActiveModal());
+        ASSERT_NE(box, nullptr);
+        qvtest::SaveScreenshot(*box, screenshot);
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        colors = {box->grab().toImage().pixelColor(2, 2), ok->grab().toImage().pixelColor(4, ok->height() / 2)};
+        ok->click();
+    });
+    prompt.Ask("The theme was installed.", PromptButtons::Ok, PromptIcon::Information);
+    return colors;
+}
+
+TEST(QtPromptTest, ASkinnedBoxTakesTheSkinsBackgroundAndButtons) {
+    CQtUserPrompt prompt("Quivera Configuration Tool");
+    EXPECT_NE(BoxColors(prompt, "message_box_plain").first, Skin::Color(Skin::kBackground));
+    prompt.SetSkinned(true);
+    const auto [background, button] = BoxColors(prompt, "message_box_skinned");
+    EXPECT_EQ(background, Skin::Color(Skin::kBackground));
+    EXPECT_EQ(button, QColor(0xf4, 0xf5, 0xf0)) << "the face of the skin's plain buttons";
+}
+
 TEST(QtPromptTest, TextsKeepTheirLinesAndIconsTheirKind) {
     CQtUserPrompt prompt("Quivera Configuration Tool");
     const ShownBox shown = AskAndRead(prompt, "The theme was not installed.\r\nTry again.", PromptIcon::Error);

@@ -1,4 +1,4 @@
-// Listing lines, server replies, addresses and patterns from untrusted bytes. The first byte
+// Listing lines, server replies (and the PASV and PWD answers in them), addresses and patterns from untrusted bytes. The first byte
 // picks what the rest is read as.
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (start <= text.size()) {
             size_t end = text.find('\n', start);
             if (end == std::string_view::npos) end = text.size();
-            reader.Feed(text.substr(start, end - start), &reply);
+            if (reader.Feed(text.substr(start, end - start), &reply)) {
+                qv::ParsePassivePort(reply.text);
+                qv::ParseQuotedFolder(reply.text);
+            }
             start = end + 1;
         }
         break;

@@ -220,7 +220,7 @@ TEST(FtpConnectionFaults, FollowsNoPasvHostButTheControlConnections) {
     EXPECT_EQ(Names(entries), (std::vector<std::string>{"Two/", "one.txt"}));
 }
 
-TEST(FtpConnectionFaults, RefusesLineBreaksInNamesAndStopsOnCancel) {
+TEST(FtpConnectionFaults, RefusesLineBreaksAndNulsInNamesAndStopsOnCancel) {
     ScriptedFtpServer server;
     server.SetHandler([](ScriptedSession&, const std::string& verb, const std::string&) { return verb == "PWD"; });
     FtpConnection ftp;
@@ -230,6 +230,8 @@ TEST(FtpConnectionFaults, RefusesLineBreaksInNamesAndStopsOnCancel) {
     EXPECT_FALSE(ftp.SetCurrentDirectory("a\r\nDELE important"));
     EXPECT_EQ(ftp.LastError(), qv::kErrorInvalidName);
     EXPECT_FALSE(ftp.PutFile("/etc/hostname", "a\nDELE b"));
+    EXPECT_FALSE(ftp.Remove(std::string("kept\0DELE", 9)));
+    EXPECT_EQ(ftp.LastError(), qv::kErrorInvalidName);
     for (const std::string& command : server.Commands()) EXPECT_EQ(command.find("DELE"), std::string::npos);
 
     std::thread canceller([&] {

@@ -86,6 +86,41 @@ TEST(FtpReplyReader, GathersMultiLineRepliesAndKeepsTheirText) {
     EXPECT_EQ(reply.code, 550);
 }
 
+TEST(ParsePassivePort, ReadsTheLastTwoOfSixNumbersAndRefusesTheRest) {
+    struct Case {
+        const char* reply;
+        std::optional<uint16_t> port;
+    };
+    const Case cases[] = {
+        {"227 Entering Passive Mode (127,0,0,1,4,1)\r\n", 1025},
+        {"227 =10,1,2,3,255,255\r\n", 65535},
+        {"227 Entering Passive Mode (x,127,0,0,1,0,21)\r\n", 21},
+        {"227 Entering Passive Mode (127,0,0,1,0,0)\r\n", std::nullopt},
+        {"227 Entering Passive Mode (127,0,0,1,256,1)\r\n", std::nullopt},
+        {"227 Entering Passive Mode (1270,0,0,1,4,1)\r\n", std::nullopt},
+        {"227 Entering Passive Mode (127,0,0,1,4)\r\n", std::nullopt},
+        {"227 Entering Passive Mode (99999999999999999999,0,0,1,4,1)\r\n", std::nullopt},
+        {"227", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qv::ParsePassivePort(c.reply), c.port) << c.reply;
+}
+
+TEST(ParseQuotedFolder, UndoublesQuotesAndNeedsTheClosingOne) {
+    struct Case {
+        const char* reply;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"257 \"/\" is the current directory\r\n", "/"},
+        {"257 \"/my \"\"best\"\" photos\" is current\r\n", "/my \"best\" photos"},
+        {"257 \"\"\r\n", ""},
+        {"257 \"/unterminated\r\n", std::nullopt},
+        {"257 /no/quotes\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qv::ParseQuotedFolder(c.reply), c.folder) << c.reply;
+}
+
 TEST(ParseUrl, SplitsAddresses) {
     auto url = qv::ParseUrl("FTP://me:pw@example.org:2121/my photos/album");
     ASSERT_TRUE(url);

@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
@@ -23,11 +22,20 @@ namespace knobwell {
 namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
-constexpr int kOkImage = 261, kCancelImage = 262;
+constexpr int kOkImage = 261, kCancelImage = 262, kApplyImage = 272, kInstallImage = 273, kUninstallImage = 274;
 
-qv::ui::CImageButton* DialogButton(int id, int image, QWidget* parent) {
+qv::ui::CImageButton* DialogButton(int id, int image, QWidget* parent, bool disabledFrame = false) {
     auto* button = new qv::ui::CImageButton(id, parent);
+    button->SetDisabledFrame(disabledFrame);
     button->LoadSkin(image, 3, true);
+    return button;
+}
+
+// A skinned button that can be switched off, with the Alt key of its mnemonic ("&Apply").
+qv::ui::CImageButton* ActionButton(int id, int image, const QString& mnemonic, QWidget* parent) {
+    qv::ui::CImageButton* button = DialogButton(id, image, parent, true);
+    button->setShortcut(QKeySequence::mnemonic(mnemonic));
+    button->setAccessibleName(QString(mnemonic).remove('&'));
     return button;
 }
 
@@ -64,8 +72,9 @@ void Tell(const std::string& text) { UserPrompt().Ask(text, PromptButtons::Ok, P
 }  // namespace
 
 ThemesPage::ThemesPage(QWidget* parent)
-    : QWidget(parent), tree_(new qv::ui::CMyTreeCtl(this)), install_(new QPushButton(tr("&Install"), this)),
-      uninstall_(new QPushButton(tr("&Uninstall"), this)) {
+    : QWidget(parent), tree_(new qv::ui::CMyTreeCtl(this)),
+      install_(ActionButton(1020, kInstallImage, tr("&Install"), this)),
+      uninstall_(ActionButton(1021, kUninstallImage, tr("&Uninstall"), this)) {
     tree_->setHeaderHidden(true);
     tree_->setRootIsDecorated(true);
     auto* buttons = new QHBoxLayout;
@@ -78,8 +87,8 @@ ThemesPage::ThemesPage(QWidget* parent)
     layout->addLayout(buttons);
 
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &ThemesPage::UpdateButtons);
-    connect(install_, &QPushButton::clicked, this, &ThemesPage::InstallTemplate);
-    connect(uninstall_, &QPushButton::clicked, this, &ThemesPage::UninstallTemplate);
+    connect(install_, &QAbstractButton::clicked, this, &ThemesPage::InstallTemplate);
+    connect(uninstall_, &QAbstractButton::clicked, this, &ThemesPage::UninstallTemplate);
     // The plug-in buttons stay hidden; their keys reach them.
     auto* installPlugin = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I), this);
     auto* uninstallPlugin = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_U), this);
@@ -251,7 +260,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     : qv::ui::CMyDlg(parent), pages_(new QTabWidget(this)), themes_(new ThemesPage(this)),
       general_(new GeneralPage(store_.ReadGeneral(), this)), ftp_(new FtpPage(store_.ReadFtp(), this)),
       ok_(DialogButton(1, kOkImage, this)), cancel_(DialogButton(2, kCancelImage, this)),
-      apply_(new QPushButton(tr("&Apply"), this)) {
+      apply_(ActionButton(12321, kApplyImage, tr("&Apply"), this)) {
     setWindowTitle(tr("Quivera Configuration Tool"));
     setStyleSheet(qv::ui::Skin::FieldStyleSheet());
     pages_->setDocumentMode(false);
@@ -271,8 +280,6 @@ SettingsDialog::SettingsDialog(QWidget* parent)
     layout->addLayout(buttons);
     resize(560, 460);
 
-    apply_->setAutoDefault(false);
-    apply_->setMinimumHeight(ok_->height());
     apply_->setEnabled(false);
     const auto modified = [this] { apply_->setEnabled(true); };
     connect(general_, &GeneralPage::Modified, this, modified);
@@ -281,7 +288,7 @@ SettingsDialog::SettingsDialog(QWidget* parent)
         if (SaveAllPages()) accept();
     });
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(apply_, &QPushButton::clicked, this, [this] {
+    connect(apply_, &QAbstractButton::clicked, this, [this] {
         if (SaveAllPages()) apply_->setEnabled(false);
     });
 }

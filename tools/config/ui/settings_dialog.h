@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
@@ -27,8 +26,8 @@ class ThemesPage : public QWidget {
 public:
     explicit ThemesPage(QWidget* parent = nullptr);
     QTreeWidget* tree() const { return tree_; }
-    QPushButton* installButton() const { return install_; }
-    QPushButton* uninstallButton() const { return uninstall_; }
+    qv::ui::CImageButton* installButton() const { return install_; }
+    qv::ui::CImageButton* uninstallButton() const { return uninstall_; }
 
     void FillTree();
     void InstallTemplate();
@@ -46,8 +45,8 @@ private:
 
     std::unique_ptr<PluginCatalog> catalog_;  // made when the page is first shown
     QTreeWidget* tree_;
-    QPushButton* install_;
-    QPushButton* uninstall_;
+    qv::ui::CImageButton* install_;
+    qv::ui::CImageButton* uninstall_;
 };
 
 class GeneralPage : public QWidget {
@@ -111,7 +110,7 @@ public:
     FtpPage* ftp() const { return ftp_; }
     qv::ui::CImageButton* okButton() const { return ok_; }
     qv::ui::CImageButton* cancelButton() const { return cancel_; }
-    QPushButton* applyButton() const { return apply_; }
+    qv::ui::CImageButton* applyButton() const { return apply_; }
 
     // Saves both pages; false, after the message, when a value could not be written.
     bool SaveAllPages();
@@ -124,7 +123,7 @@ private:
     FtpPage* ftp_;
     qv::ui::CImageButton* ok_;
     qv::ui::CImageButton* cancel_;
-    QPushButton* apply_;
+    qv::ui::CImageButton* apply_;
 };
 
 }  // namespace knobwell

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sodium.h>
 #include <sys/stat.h>
 
+#include "album_folder.h"
 #include "file_list.h"
 #include "test_support.h"
 
@@ -121,6 +123,46 @@ TEST(FileListDigests, ReuseTheLastListsOnlyForFilesUntouchedBeforeItWasWritten) 
     TiXmlElement again("FileList");
     qv::publish::BuildFileList(album.path(), &again, &previous);
     EXPECT_STRNE(again.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes that differ from block to block, so that a fingerprint or hash taken over the wrong part shows.
+std::string Content(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 4096) & 0xff);
+    return bytes;
+}
+
+std::string WholeHash(const std::string& bytes) {
+    unsigned char hash[crypto_generichash_BYTES];
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), nullptr, 0);
+    char hex[sizeof hash * 2 + 1];
+    return sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+}
+
+TEST(FileListDigests, OneReadGivesTheFingerprintOfTheHeadAndTheHashOfTheWhole) {
+    ASSERT_GE(sodium_init(), 0);
+    qvtest::TempFolder album;
+    const size_t mebibyte = 1 << 20;
+    for (size_t size : {size_t{0}, size_t{31}, size_t{30000}, size_t{30016}, size_t{30017}, mebibyte - 1, mebibyte,
+                        mebibyte + 1, 2 * mebibyte + 5}) {
+        SCOPED_TRACE(size);
+        const std::string path = album / ("f" + std::to_string(size));
+        const std::string bytes = Content(size);
+        qvtest::WriteFile(path, bytes);
+        StreamRef stream(qv::OpenReadingStream(path));
+        std::optional<qv::publish::FileDigest> digest = qv::publish::DigestFile(path);
+        ASSERT_TRUE(digest);
+        EXPECT_EQ(digest->fingerprint, qv::ContentFingerprint(stream.get()));
+        EXPECT_EQ(digest->size, size);
+        EXPECT_EQ(digest->hash, WholeHash(bytes));
+    }
+    EXPECT_EQ(qv::publish::DigestFile(""), std::nullopt);
+    EXPECT_EQ(qv::publish::DigestFile(album / "missing.jpg"), std::nullopt);
+    EXPECT_EQ(qv::publish::DigestFile(album.path()), std::nullopt);
 }
 
 }  // namespace

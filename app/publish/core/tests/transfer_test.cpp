@@ -191,15 +191,21 @@ TEST(TransferFaults, ARefusedPutFailsTheTransferAndKeepsTheListOff) {
 namespace {
 
 TEST(RemoveFolderFaults, NeverDeletesANameThatIsNotOnePathComponent) {
-    ScriptedFtpServer server;
-    server.SetListing("drwxr-xr-x 2 a b 0 Dec 27 23:00 victim\r\n-rw-r--r-- 1 a b 3 Dec 27 23:00 ../../outside\r\n");
-    PublishFixture fixture;
-    ASSERT_TRUE(fixture.session->Connect(PublishFixture::Address(server.port()), Named()).connected);
-    std::vector<Notice> notices;
-    EXPECT_FALSE(fixture.session->RemoveFolder("/victim", &notices));
-    for (const std::string& command : server.Commands()) {
-        EXPECT_NE(command.rfind("DELE", 0), 0u) << command;
-        EXPECT_NE(command.rfind("RMD", 0), 0u) << command;
+    const std::string names[] = {"../../outside", "/etc/passwd", "..\\up", std::string("cut\0short", 9),
+                                 "bell\x07name", "delete\x7fname"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ScriptedFtpServer server;
+        // Every folder lists the same: the bad name first, so it is met before anything is deleted.
+        server.SetListing("-rw-r--r-- 1 a b 3 Dec 27 23:00 " + name + "\r\ndrwxr-xr-x 2 a b 0 Dec 27 23:00 victim\r\n");
+        PublishFixture fixture;
+        ASSERT_TRUE(fixture.session->Connect(PublishFixture::Address(server.port()), Named()).connected);
+        std::vector<Notice> notices;
+        EXPECT_FALSE(fixture.session->RemoveFolder("/victim", &notices));
+        for (const std::string& command : server.Commands()) {
+            EXPECT_NE(command.rfind("DELE", 0), 0u) << command;
+            EXPECT_NE(command.rfind("RMD", 0), 0u) << command;
+        }
     }
 }
 
