@@ -1,6 +1,7 @@
 // WMF and EMF pictures: converted to SVG drawings, then rendered by QtSvg.
 #include <emf2svg.h>
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -44,6 +45,7 @@ bool MeasureDrawing(EncodedPicture& picture) {
     QSizeF size = renderer.viewBoxF().size();
     if (size.isEmpty()) size = renderer.defaultSize();
     if (size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) return false;
+    if (!FontsAvailable() && picture.prepared.contains("<text")) return false;
     const double scale = std::min(1.0, kMaxRenderSide / std::max(size.width(), size.height()));
     picture.width = std::max(1, static_cast<int>(std::lround(size.width() * scale)));
     picture.height = std::max(1, static_cast<int>(std::lround(size.height() * scale)));
@@ -51,6 +53,8 @@ bool MeasureDrawing(EncodedPicture& picture) {
 }
 
 }  // namespace
+
+bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool MeasureWmf(EncodedPicture& picture) {
     std::string svg;
