@@ -40,12 +40,13 @@ bool EmfToSvg(const QByteArray& bytes, QByteArray* svg) {
 
 // The drawing's size at 96 dots per inch, shrunk to the render limit.
 bool MeasureDrawing(EncodedPicture& picture) {
+    // Reading the drawing may already lay out its text.
+    if (!FontsAvailable() && picture.prepared.contains("<text")) return false;
     QSvgRenderer renderer(picture.prepared);
     if (!renderer.isValid()) return false;
     QSizeF size = renderer.viewBoxF().size();
     if (size.isEmpty()) size = renderer.defaultSize();
     if (size.isEmpty() || !std::isfinite(size.width()) || !std::isfinite(size.height())) return false;
-    if (!FontsAvailable() && picture.prepared.contains("<text")) return false;
     const double scale = std::min(1.0, kMaxRenderSide / std::max(size.width(), size.height()));
     picture.width = std::max(1, static_cast<int>(std::lround(size.width() * scale)));
     picture.height = std::max(1, static_cast<int>(std::lround(size.height() * scale)));
