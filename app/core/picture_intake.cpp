@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -31,10 +30,27 @@ bool Measurable(const uint8_t* data, size_t size, std::string_view extension) {
     return pixwright::OpenEncoded(std::move(bytes), extension, &picture);
 }
 
+// The lower-case extensions of the "*.ext" patterns in a "description|patterns|...||" filter; the
+// descriptions are skipped, so "(*.jpg)" in a caption adds nothing.
+std::set<std::string> FilterExtensions(std::string_view filter) {
+    std::set<std::string> extensions;
+    bool patternField = false;
+    size_t begin = 0;
+    for (size_t end = 0; end <= filter.size(); ++end) {
+        if (end < filter.size() && filter[end] != '|' && filter[end] != ';') continue;
+        const std::string_view item = filter.substr(begin, end - begin);
+        if (patternField && item.size() > 2 && item.substr(0, 2) == "*.") extensions.insert(AsciiToLower(item.substr(2)));
+        if (end < filter.size() && filter[end] == '|') patternField = !patternField;
+        begin = end + 1;
+    }
+    return extensions;
+}
+
 }  // namespace
 
 bool AcceptedExtension(std::string_view path) {
-    return std::strstr(kSupportedFormatsFilter, ("*." + AsciiToLower(FileExtension(path))).c_str()) != nullptr;
+    static const std::set<std::string> accepted = FilterExtensions(kSupportedFormatsFilter);
+    return accepted.count(AsciiToLower(FileExtension(path))) != 0;
 }
 
 PictureMetadata ReadPictureMetadata(const std::string& path) {

@@ -360,6 +360,36 @@ QImage Render(const SkinDesign& design) {
     return image;
 }
 
+// The empty lists of the add-images page: a dashed drop card with a small photo stack and what to
+// do first.
+QImage RenderEmptyListPicture() {
+    constexpr double scale = qv::ui::kSkinScale;
+    const double width = qv::ui::kEmptyListPictureWidth, height = qv::ui::kEmptyListPictureHeight;
+    QImage image(int(width * scale), int(height * scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    const QRectF card(1, 1, width - 2, height - 2);
+    QPainterPath outline;
+    outline.addRoundedRect(card, 8, 8);
+    painter.fillPath(outline, Qt::white);
+    QPen dashes(kPalette.line.darker(115), 1.2, Qt::DashLine);
+    dashes.setDashPattern({5, 4});
+    painter.setPen(dashes);
+    painter.drawPath(outline);
+    DrawPhotoStack(painter, QRectF(22, 14, 120, height - 28));
+    const double left = 156;
+    painter.setPen(kPalette.text);
+    painter.setFont(TextFont(17, QFont::DemiBold));
+    painter.drawText(QRectF(left, 30, width - left - 20, 24), Qt::AlignLeft | Qt::AlignVCenter, "No pictures yet");
+    painter.setPen(kPalette.text.lighter(150));
+    painter.setFont(TextFont(12));
+    painter.drawText(QRectF(left, 58, width - left - 20, 48), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     "Add photos one by one or a whole folder of them, or take them from a scanner with Import.");
+    return image;
+}
+
 QImage RenderIcon(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -406,6 +436,7 @@ int main(int argc, char** argv) {
         }
         written &= Save(Render(*design), graphics.filePath(file.file));
     }
+    written &= Save(RenderEmptyListPicture(), graphics.filePath(qv::ui::kEmptyListPictureFile));
     written &= Save(RenderIcon(256), graphics.filePath("quivera.png"));
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         QString folder = QString("%1x%1/apps").arg(size);

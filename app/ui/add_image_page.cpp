@@ -29,6 +29,7 @@
 #include "scan_dialogs.h"
 #include "settings.h"
 #include "skin.h"
+#include "skin_table.h"
 #include "string_table.h"
 #include "user_prompt.h"
 
@@ -236,7 +237,7 @@ bool CAddImageDlg::OnSetActive() {
     if (model_.size() == 0 && !emptyListPicture_) {
         emptyListPicture_ = new CMyImage(this);
         emptyListPicture_->setGeometry(kTitleListPlace.united(kPathListPlace));
-        emptyListPicture_->SetPath(JoinPath(ProgramFolder(), "graphics/listboxsplash.gif"));
+        emptyListPicture_->SetPath(JoinPath(ProgramFolder(), std::string("graphics/") + kEmptyListPictureFile));
         emptyListPicture_->LoadPicture(false);
         emptyListPicture_->show();
     }

@@ -1,11 +1,11 @@
 #include "scan_dialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -75,7 +75,7 @@ std::string CSourceSelectDlg::selectedName() const {
 }
 
 CScanDlg::CScanDlg(twain::CTwain& twain, QWidget* parent)
-    : CMyDlg(parent), twain_(twain), status_(new QLabel(this)), scan_(nullptr) {
+    : CMyDlg(parent), twain_(twain), status_(new QLabel(this)), progress_(new QProgressBar(this)), scan_(nullptr) {
     const twain::SourceIdentity& source = twain.CurrentSource();
     setWindowTitle(Text(source.productName.empty() ? source.name : source.productName));
     auto* layout = new QVBoxLayout(this);
@@ -107,16 +107,26 @@ CScanDlg::CScanDlg(twain::CTwain& twain, QWidget* parent)
     layout->addLayout(form);
     status_->setWordWrap(true);
     layout->addWidget(status_);
+    progress_->setRange(0, 100);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(8);
+    progress_->hide();
+    layout->addWidget(progress_);
     layout->addStretch(1);
     auto* buttons = new QDialogButtonBox(this);
     scan_ = buttons->addButton(tr("&Scan"), QDialogButtonBox::ActionRole);
     scan_->setDefault(true);
     buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
-    connect(scan_, &QPushButton::clicked, this, &CScanDlg::Scan);
+    connect(scan_, &QPushButton::clicked, this, &CScanDlg::OnScanButton);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ShowStatus();
     setMinimumWidth(380);
+}
+
+void CScanDlg::OnScanButton() {
+    if (twain_.Transferring()) twain_.CancelTransfers();
+    else Scan();
 }
 
 void CScanDlg::Scan() {
@@ -126,13 +136,25 @@ void CScanDlg::Scan() {
         else value = std::to_string(static_cast<QSpinBox*>(editor)->value());
         twain_.ChangeSetting(name, value);
     }
+    if (!twain_.ProcessEvent(twain::SourceEvent::TransferReady) || !twain_.Transferring()) return;
     status_->setText(tr("Scanning..."));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    twain_.ProcessEvent(twain::SourceEvent::TransferReady);
-    QApplication::restoreOverrideCursor();
+    progress_->setValue(0);
+    ShowScanning(true);
+}
+
+void CScanDlg::ShowProgress(int percent) { progress_->setValue(percent); }
+
+void CScanDlg::ShowTransfersEnded() {
+    ShowScanning(false);
     failed_ = twain_.LastStatus() != 0;
     if (!failed_) ++scans_;
     ShowStatus();
+}
+
+void CScanDlg::ShowScanning(bool scanning) {
+    progress_->setVisible(scanning);
+    scan_->setText(scanning ? tr("S&top") : tr("&Scan"));
+    for (const auto& [name, editor] : editors_) editor->setEnabled(!scanning);
 }
 
 void CScanDlg::ShowStatus() {
@@ -153,7 +175,22 @@ std::string QtSourceWindows::SelectSource(const std::vector<twain::SourceIdentit
 
 void QtSourceWindows::RunSourceDialog(twain::CTwain& twain) {
     CScanDlg dialog(twain, owner_);
+    dialog_ = &dialog;
     dialog.exec();
+    dialog_ = nullptr;
+}
+
+void QtSourceWindows::TransferEventsPosted(twain::CTwain& twain) {
+    // On the transferring thread: only a queued call, which Qt drops if the dialog is gone.
+    if (dialog_) QMetaObject::invokeMethod(dialog_, [&twain] { twain.DeliverTransferEvents(); }, Qt::QueuedConnection);
+}
+
+void QtSourceWindows::OnTransferProgress(int percent) {
+    if (dialog_) dialog_->ShowProgress(percent);
+}
+
+void QtSourceWindows::OnTransfersEnded() {
+    if (dialog_) dialog_->ShowTransfersEnded();
 }
 
 }  // namespace qv::ui

@@ -44,10 +44,11 @@ CTelmplateSel::CTelmplateSel(wizard::CWizardSession& session, QWidget* parent)
     connect(download_, &QAbstractButton::clicked, this, &CTelmplateSel::OnDownloadThemes);
 }
 
-// The skin's step column takes the page's left edge: the tree and preview sit right of it.
+// The skin's step column takes the page's left edge: the tree and preview sit right of it. The
+// tree is wide enough for the plug-ins' group names; a longer name is elided, whole in its tooltip.
 void CTelmplateSel::Layout() {
-    tree_->setGeometry(152, 96, 150, 356);
-    preview_->setGeometry(312, 96, 266, 356);
+    tree_->setGeometry(152, 96, 196, 356);
+    preview_->setGeometry(356, 96, 222, 356);
     download_->move(152, 461);
 }
 
@@ -63,11 +64,13 @@ void CTelmplateSel::FillTemplateTree() {
     QIcon templateIcon = style()->standardIcon(QStyle::SP_FileIcon);
     for (const wizard::ThemeTreeRoot& root : controller_.BuildTree()) {
         auto* item = new QTreeWidgetItem(tree_, {QString::fromStdString(root.name)});
+        item->setToolTip(0, item->text(0));
         item->setData(0, kPluginRole, root.pluginIndex);
         item->setData(0, kTemplateRole, -1);
         item->setIcon(0, pluginIcon);
         for (const wizard::ThemeTreeTemplate& entry : root.templates) {
             auto* child = new QTreeWidgetItem(item, {QString::fromStdString(entry.name)});
+            child->setToolTip(0, child->text(0));
             child->setData(0, kPluginRole, root.pluginIndex);
             child->setData(0, kTemplateRole, entry.id);
             child->setIcon(0, templateIcon);

@@ -13,6 +13,10 @@ struct SkinImageFile {
     const char* file;
 };
 
+// The picture the add-images page shows over its empty lists, and its size in layout pixels.
+inline constexpr char kEmptyListPictureFile[] = "listboxsplash.png";
+inline constexpr int kEmptyListPictureWidth = 408, kEmptyListPictureHeight = 130;
+
 inline constexpr SkinImageFile kSkinImageFiles[] = {
     {182, "back.png"},         {184, "next.png"},          {188, "cancel.png"},          {189, "help.png"},
     {202, "add.png"},          {203, "enhance.png"},       {204, "print.png"},           {205, "remove.png"},

@@ -1,7 +1,6 @@
 #include "enhance_dlg.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,10 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "picture_dialog_layout.h"
 #include "preview_ctrl.h"
 #include "transform.h"
 
@@ -92,24 +91,7 @@ EnhanceDlg::EnhanceDlg(const Dib& picture, QWidget* parent)
         Refresh();
     });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(channelBox);
-    side->addWidget(settingsBox);
-    side->addWidget(autoLevels_);
-    side->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(preview_, 1);
-    top->addSpacing(8);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(buttons);
-    resize(sizeHint());
-    layout->activate();  // the preview fits the picture to its final size
+    LayOutPictureDialog(*this, preview_, {channelBox, settingsBox, autoLevels_});
     preview_->InitPreview(&previewSource_, &previewOutput_, &operation_, true);
     Refresh();
 }

@@ -20,6 +20,7 @@
 #include "color_static.h"
 #include "dlg_toolbar.h"
 #include "icons.h"
+#include "picture_dialog_layout.h"
 
 namespace lumivo {
 
@@ -234,24 +235,9 @@ RedEyeDlg::RedEyeDlg(const Dib& picture, QWidget* parent)
     swatchRow->addStretch(1);
     colourGrid->addLayout(swatchRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox* buttons = LayOutPictureDialog(*this, control_, {brushBox, colourBox});
     QPushButton* tips = buttons->addButton(QStringLiteral("Tips"), QDialogButtonBox::HelpRole);
     connect(tips, &QPushButton::clicked, this, [this] { ToggleTips(); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* side = new QVBoxLayout;
-    side->addWidget(brushBox);
-    side->addWidget(colourBox);
-    side->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(control_, 1);
-    top->addSpacing(8);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(buttons);
-    resize(sizeHint());
-    layout->activate();
     control_->SetPicture(&working_);
     SetCustomMode(false);
     SlidersChanged();

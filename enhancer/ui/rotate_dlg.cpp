@@ -1,16 +1,20 @@
 #include "rotate_dlg.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include <algorithm>
+#include <cstring>
 
 #include "angle_dial.h"
 #include "levels.h"
@@ -30,6 +34,18 @@ QRect CentredSquare(const QRect& area) {
 QImage ToQImage(const Dib& dib) {
     QImage image(dib.width(), dib.height(), QImage::Format_RGBA8888);
     DibToRgba(dib, image.bits(), static_cast<size_t>(image.bytesPerLine()));
+    return image;
+}
+
+// The turned picture with the white that the transform puts around it made clear: the turned
+// shape, black on the same white, gives each pixel's opacity (partial along the edges).
+QImage Cutout(const Dib& turned, const Dib& shape) {
+    QImage image = ToQImage(turned);
+    if (shape.width() != turned.width() || shape.height() != turned.height()) return image;
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) line[4 * x + 3] = static_cast<uchar>(255 - shape.Pixel(x, shape.height() - 1 - y).b);
+    }
     return image;
 }
 
@@ -54,8 +70,11 @@ void RotateThumbnail::SetImage(const Dib& picture) {
     const double s = static_cast<double>(width()) / std::max(picture.width(), picture.height());
     Dib reduced;
     TransformDib(picture, Matrix2x2{s, 0, 0, s}, &reduced);
+    Dib shape = Dib::Allocate(reduced.width(), reduced.height());
+    if (!shape.Empty()) std::memset(shape.bits(), 0, shape.ImageSize());
     std::lock_guard lock(mutex_);
     reduced_ = std::move(reduced);
+    shape_ = std::move(shape);
 }
 
 void RotateThumbnail::Request(int angle, bool flipHorizontally, bool flipVertically) {
@@ -85,9 +104,11 @@ void RotateThumbnail::RenderLoop() {
             std::lock_guard check(mutex_);
             return stop_ || work_.serial != work.serial ? -1 : 0;
         };
-        const bool made = !reduced_.Empty() &&
-                          TransformDib(reduced_, RotationMatrix(work.angle, work.flipH, work.flipV), &turned, superseded);
-        QImage image = made ? ToQImage(turned) : QImage();
+        const Matrix2x2 matrix = RotationMatrix(work.angle, work.flipH, work.flipV);
+        Dib outline;
+        const bool made = !reduced_.Empty() && TransformDib(reduced_, matrix, &turned, superseded) &&
+                          TransformDib(shape_, matrix, &outline, superseded);
+        QImage image = made ? Cutout(turned, outline) : QImage();
         lock.lock();
         done = work.serial;
         if (stop_) return;
@@ -189,6 +210,14 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
       horizontal_(new QCheckBox(QStringLiteral("&Horizontal"), this)),
       vertical_(new QCheckBox(QStringLiteral("&Vertical"), this)) {
     setWindowTitle(QStringLiteral("Image rotation / flip"));
+    setWhatsThis(QStringLiteral("Turns the picture clockwise by the angle set here and can mirror it. "
+                                "The thumbnail shows the result before you choose OK."));
+    thumbnail_->setWhatsThis(QStringLiteral("The picture as it will look, turned and flipped as set."));
+    dial_->setWhatsThis(QStringLiteral("Click or drag on the dial to point the arrow: up leaves the picture upright, "
+                                       "right turns it a quarter clockwise."));
+    angle_->setWhatsThis(QStringLiteral("The angle to turn the picture by, clockwise, in degrees from 0 to 359."));
+    horizontal_->setWhatsThis(QStringLiteral("Mirrors the picture from left to right."));
+    vertical_->setWhatsThis(QStringLiteral("Mirrors the picture from top to bottom."));
     angle_->setRange(0, 359);
     angle_->setSuffix(QStringLiteral("\u00b0"));
     angle_->setKeyboardTracking(false);
@@ -224,6 +253,29 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(buttons);
     Changed();
+}
+
+// Closed while shown, the dialog takes the focus from the angle box, which then reports its value:
+// no longer to this dialog.
+RotateDlg::~RotateDlg() { angle_->disconnect(this); }
+
+void RotateDlg::contextMenuEvent(QContextMenuEvent* event) {
+    QWidget* control = childAt(event->pos());
+    ShowHelp(control ? control : this, event->globalPos());
+}
+
+void RotateDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    QWidget* control = focusWidget() ? focusWidget() : this;
+    ShowHelp(control, control->mapToGlobal(control->rect().center()));
+}
+
+void RotateDlg::ShowHelp(QWidget* control, QPoint globalPoint) {
+    while (control != this && control->whatsThis().isEmpty()) control = control->parentWidget();
+    QWhatsThis::showText(globalPoint, control->whatsThis(), control);
 }
 
 int RotateDlg::Angle() const { return angle_->value(); }

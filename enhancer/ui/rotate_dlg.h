@@ -1,5 +1,6 @@
 // "Image rotation / flip": an angle set on a dial or typed, two flips, and a thumbnail of the
-// result that a worker thread computes while the interface stays live.
+// result that a worker thread computes while the interface stays live; each control explains
+// itself on request.
 #pragma once
 
 #include <QDialog>
@@ -17,8 +18,8 @@ class QSpinBox;
 
 namespace lumivo {
 
-// The thumbnail: a reduced copy of the picture turned and flipped on a worker; the result is
-// handed to the interface thread, which paints it. The worker stops and is joined with the control.
+// The thumbnail: a reduced copy of the picture turned and flipped on a worker, clear around the
+// turned picture; the result is handed to the interface thread, which paints it. The worker stops and is joined with the control.
 class RotateThumbnail : public QWidget {
 public:
     explicit RotateThumbnail(QWidget* parent = nullptr);
@@ -44,7 +45,8 @@ private:
     void RenderLoop();
     void Show(QImage image, unsigned serial);
 
-    Dib reduced_;  // written before the first request only
+    Dib reduced_;  // written before the first request only, as is its shape
+    Dib shape_;    // black over the reduced picture's size: turned, it outlines the turned picture
     QImage prepared_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -78,6 +80,7 @@ private:
 class RotateDlg : public QDialog {
 public:
     RotateDlg(const Dib& picture, QWidget* parent = nullptr);
+    ~RotateDlg() override;
 
     int Angle() const;
     bool FlipHorizontally() const;
@@ -89,8 +92,15 @@ public:
     QCheckBox* HorizontalBox() const { return horizontal_; }
     QCheckBox* VerticalBox() const { return vertical_; }
 
+protected:
+    // Context help: a right click, or F1 on the control with the focus, explains that control.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Changed();
+    // Shows, beside the point, the help of the control or of the nearest parent that has one.
+    void ShowHelp(QWidget* control, QPoint globalPoint);
 
     RotateThumbnail* thumbnail_;
     RotateArrow* dial_;

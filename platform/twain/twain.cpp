@@ -6,9 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "byte_order.h"
+#include "frame_bitmap.h"
 #include "text.h"
 
 namespace qv::twain {
@@ -73,92 +79,124 @@ int WholeUnits(const SANE_Option_Descriptor* option, SANE_Word word) {
     return option->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(word)) : word;
 }
 
-// The bitmap rows of one SANE picture being received, bottom-up as a DIB stores them.
-class BitmapBuilder {
+// Whether the device takes its pages from a document feeder, which may hold more of them; a
+// flatbed gives one picture a scan.
+bool FeederSelected(SANE_Handle device) {
+    const int option = FindOption(device, SANE_NAME_SCAN_SOURCE);
+    if (option <= 0) return false;
+    std::vector<char> value(gSane.getOptionDescriptor(device, option)->size + 1, 0);
+    if (gSane.controlOption(device, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD) return false;
+    const std::string source = value.data();
+    return AsciiFindNoCase(source, "feeder") != std::string::npos || AsciiFindNoCase(source, "ADF") != std::string::npos;
+}
+
+// How far a picture is, 0 to 100, from the frame being read: a three-pass picture has one
+// frame a colour; a device that does not know its line count tells nothing until the end.
+int Percent(const SANE_Parameters& p, int frameIndex, size_t frameBytes) {
+    const bool threePass = p.format == SANE_FRAME_RED || p.format == SANE_FRAME_GREEN || p.format == SANE_FRAME_BLUE;
+    const int passes = threePass ? 3 : 1;
+    const int pass = std::min(frameIndex, passes - 1);
+    const int64_t expected = p.lines > 0 && p.bytes_per_line > 0 ? int64_t(p.lines) * p.bytes_per_line : 0;
+    const int64_t done = expected > 0 ? std::min<int64_t>(100, static_cast<int64_t>(frameBytes) * 100 / expected) : 0;
+    return static_cast<int>((pass * 100 + done) / passes);
+}
+
+}  // namespace
+
+// What a transfer hands back to the interface thread when it ends.
+struct CTwain::TransferEnd {
+    bool started = false;  // the device began the scan
+    int status = SANE_STATUS_GOOD;
+    bool morePending = false;
+    std::vector<uint8_t> bitmap;
+};
+
+// Reads one picture from the device on a thread of its own. It posts its progress (only the
+// latest value is kept) and then its end, and tells the windows after each post; the owner takes
+// them on the interface thread. Destroying it stops the reading and joins the thread.
+class CTwain::TransferThread {
 public:
-    // False for a picture too large to hold.
-    bool Begin(const SANE_Parameters& p) {
-        width_ = p.pixels_per_line;
-        bitCount_ = p.format == SANE_FRAME_GRAY ? (p.depth == 1 ? 1 : 8) : 24;
-        if (width_ <= 0 || width_ > 65535) return false;
-        stride_ = ((static_cast<int64_t>(bitCount_) * width_ + 31) / 32) * 4;
-        return true;
+    TransferThread(SANE_Handle device, CTwain& twain, SourceWindows* windows)
+        : device_(device), twain_(twain), windows_(windows), thread_([this] { Run(); }) {}
+    ~TransferThread() {
+        Cancel();
+        thread_.join();
     }
 
-    // Adds a frame's rows (SANE's order, top first); a three-pass colour frame fills its channel.
-    bool AddFrame(const SANE_Parameters& p, const std::vector<uint8_t>& data) {
-        const int64_t lineBytes = p.bytes_per_line;
-        if (lineBytes <= 0) return false;
-        const int64_t lines = static_cast<int64_t>(data.size()) / lineBytes;
-        if (lines * stride_ > (int64_t(1) << 30)) return false;
-        if (static_cast<int64_t>(rows_.size()) < lines) rows_.resize(lines, std::vector<uint8_t>(stride_, 0));
-        const int sampleBytes = p.depth == 16 ? 2 : 1;
-        for (int64_t y = 0; y < lines; ++y) {
-            const uint8_t* in = data.data() + y * lineBytes;
-            std::vector<uint8_t>& out = rows_[y];
-            if (bitCount_ == 1) {
-                std::copy(in, in + std::min<int64_t>(lineBytes, stride_), out.begin());
-                continue;
-            }
-            for (int x = 0; x < width_; ++x) {
-                // 16-bit samples are in the machine's order: keep the high byte.
-                auto sample = [&](int index) {
-                    const uint8_t* at = in + static_cast<int64_t>(index) * sampleBytes;
-                    if (sampleBytes == 1) return *at;
-                    uint16_t value;
-                    std::memcpy(&value, at, 2);
-                    return static_cast<uint8_t>(value >> 8);
-                };
-                if ((x + 1) * sampleBytes * (p.format == SANE_FRAME_RGB ? 3 : 1) > lineBytes) break;
-                switch (p.format) {
-                case SANE_FRAME_GRAY: out[x] = sample(x); break;
-                case SANE_FRAME_RGB:
-                    out[x * 3 + 2] = sample(x * 3);
-                    out[x * 3 + 1] = sample(x * 3 + 1);
-                    out[x * 3] = sample(x * 3 + 2);
-                    break;
-                case SANE_FRAME_RED: out[x * 3 + 2] = sample(x); break;
-                case SANE_FRAME_GREEN: out[x * 3 + 1] = sample(x); break;
-                case SANE_FRAME_BLUE: out[x * 3] = sample(x); break;
-                }
-            }
-        }
-        return true;
-    }
+    void Cancel() { cancelled_ = true; }
 
-    std::vector<uint8_t> Finish() const {
-        const int height = static_cast<int>(rows_.size());
-        const uint32_t colours = bitCount_ == 1 ? 2 : bitCount_ == 8 ? 256 : 0;
-        const uint32_t imageSize = static_cast<uint32_t>(stride_ * height);
-        std::vector<uint8_t> bitmap(40 + 4 * colours + imageSize, 0);
-        uint8_t* h = bitmap.data();
-        WriteLittle32(h, 40);
-        WriteLittle32(h + 4, static_cast<uint32_t>(width_));
-        WriteLittle32(h + 8, static_cast<uint32_t>(height));
-        WriteLittle16(h + 12, 1);
-        WriteLittle16(h + 14, static_cast<uint16_t>(bitCount_));
-        WriteLittle32(h + 20, imageSize);
-        WriteLittle32(h + 32, colours);
-        uint8_t* table = h + 40;
-        for (uint32_t i = 0; i < colours; ++i) {
-            // Line art: a set bit is black.
-            const uint8_t grey = bitCount_ == 1 ? (i == 0 ? 255 : 0) : static_cast<uint8_t>(i);
-            table[i * 4] = table[i * 4 + 1] = table[i * 4 + 2] = grey;
-        }
-        uint8_t* pixels = table + 4 * colours;
-        for (int y = 0; y < height; ++y)
-            std::copy(rows_[y].begin(), rows_[y].end(), pixels + static_cast<int64_t>(height - 1 - y) * stride_);
-        return bitmap;
+    // Takes what was posted since the last call, first waiting for a post when wait is set.
+    void Take(bool wait, std::optional<int>& progress, std::optional<TransferEnd>& end) {
+        std::unique_lock lock(mutex_);
+        if (wait) posted_.wait(lock, [this] { return progress_ || end_; });
+        progress = std::exchange(progress_, std::nullopt);
+        end = std::exchange(end_, std::nullopt);
     }
 
 private:
-    int width_ = 0;
-    int bitCount_ = 8;
-    int64_t stride_ = 0;
-    std::vector<std::vector<uint8_t>> rows_;
-};
+    void Run() {
+        TransferEnd end;
+        end.status = gSane.start(device_);
+        end.started = end.status == SANE_STATUS_GOOD;
+        if (end.started && ReadPicture(end)) end.morePending = FeederSelected(device_);
+        Post([&] { end_ = std::move(end); });
+    }
 
-}  // namespace
+    // The frames of one picture into end.bitmap; false with end.status set when that failed.
+    bool ReadPicture(TransferEnd& end) {
+        FrameBitmap bitmap;
+        int lastPercent = -1;
+        for (int frameIndex = 0;; ++frameIndex) {
+            SANE_Parameters parameters{};
+            if ((end.status = gSane.getParameters(device_, &parameters)) != SANE_STATUS_GOOD) return false;
+            if (frameIndex == 0 && !bitmap.Begin(parameters)) return Fail(end, SANE_STATUS_NO_MEM);
+            std::vector<uint8_t> frame;
+            uint8_t buffer[32768];
+            for (;;) {
+                if (cancelled_) return Fail(end, SANE_STATUS_CANCELLED);
+                SANE_Int length = 0;
+                const SANE_Status status = gSane.read(device_, buffer, sizeof buffer, &length);
+                if (status == SANE_STATUS_EOF) break;
+                if (status != SANE_STATUS_GOOD) return Fail(end, status);
+                frame.insert(frame.end(), buffer, buffer + length);
+                if (frame.size() > (size_t(1) << 30)) return Fail(end, SANE_STATUS_NO_MEM);
+                const int percent = Percent(parameters, frameIndex, frame.size());
+                if (percent != lastPercent) Post([&] { progress_ = lastPercent = percent; });
+            }
+            if (!bitmap.AddFrame(parameters, frame)) return Fail(end, SANE_STATUS_NO_MEM);
+            if (parameters.last_frame) break;
+            if ((end.status = gSane.start(device_)) != SANE_STATUS_GOOD) return false;
+        }
+        end.bitmap = bitmap.Finish();
+        end.status = SANE_STATUS_GOOD;
+        return true;
+    }
+
+    static bool Fail(TransferEnd& end, SANE_Status status) {
+        end.status = status;
+        return false;
+    }
+
+    template <typename Change>
+    void Post(Change change) {
+        {
+            std::lock_guard lock(mutex_);
+            change();
+        }
+        posted_.notify_one();
+        if (windows_) windows_->TransferEventsPosted(twain_);
+    }
+
+    const SANE_Handle device_;
+    CTwain& twain_;
+    SourceWindows* const windows_;
+    std::atomic<bool> cancelled_{false};
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::optional<int> progress_;      // guarded by mutex_
+    std::optional<TransferEnd> end_;   // guarded by mutex_
+    std::thread thread_;               // last: it starts once the members above exist
+};
 
 CTwain::CTwain() = default;
 
@@ -268,6 +306,12 @@ void CTwain::DisableSource() {
 
 void CTwain::EndTransfer() {
     if (state_ != 7) return;
+    if (transfer_) {
+        // Ended before its thread did: the picture is given up, and so are the pages after it.
+        transfer_.reset();
+        morePending_ = false;
+        status_ = SANE_STATUS_CANCELLED;
+    }
     gSane.cancel(handle_);
     SetState(morePending_ ? 6 : 5);
 }
@@ -310,64 +354,49 @@ bool CTwain::ProcessEvent(SourceEvent event) {
 }
 
 void CTwain::TransferImages() {
-    while (state_ == 6) {
-        DoNativeTransfer();
-        if (state_ > 6) DropToState(5);
-    }
-}
-
-bool CTwain::ReadPicture(std::vector<uint8_t>& bitmap) {
-    BitmapBuilder builder;
-    bool first = true;
-    for (;;) {
-        SANE_Parameters parameters{};
-        if (!Keep(gSane.getParameters(handle_, &parameters))) return false;
-        if (first && !builder.Begin(parameters)) return Keep(SANE_STATUS_NO_MEM);
-        first = false;
-        std::vector<uint8_t> frame;
-        uint8_t buffer[32768];
-        for (;;) {
-            SANE_Int length = 0;
-            const SANE_Status status = gSane.read(handle_, buffer, sizeof buffer, &length);
-            if (status == SANE_STATUS_EOF) break;
-            if (!Keep(status)) return false;
-            frame.insert(frame.end(), buffer, buffer + length);
-            if (frame.size() > (size_t(1) << 30)) return Keep(SANE_STATUS_NO_MEM);
-        }
-        if (!builder.AddFrame(parameters, frame)) return Keep(SANE_STATUS_NO_MEM);
-        if (parameters.last_frame) break;
-        if (!Keep(gSane.start(handle_))) return false;
-    }
-    bitmap = builder.Finish();
-    return Keep(SANE_STATUS_GOOD);
+    if (state_ == 6) DoNativeTransfer();
 }
 
 void CTwain::DoNativeTransfer() {
-    const SANE_Status started = gSane.start(handle_);
-    if (!Keep(started)) {
+    SetState(7);
+    transfer_ = std::make_unique<TransferThread>(handle_, *this, windows_);
+}
+
+void CTwain::DeliverTransferEvents() { RunTransferEvents(false); }
+
+void CTwain::WaitForTransfers() {
+    while (transfer_) RunTransferEvents(true);
+}
+
+void CTwain::CancelTransfers() {
+    if (transfer_) transfer_->Cancel();
+    else ResetTransfers();
+}
+
+void CTwain::RunTransferEvents(bool wait) {
+    if (!transfer_) return;
+    std::optional<int> progress;
+    std::optional<TransferEnd> end;
+    transfer_->Take(wait, progress, end);
+    if (progress && windows_) windows_->OnTransferProgress(*progress);
+    if (end) FinishTransfer(*end);
+}
+
+void CTwain::FinishTransfer(TransferEnd& end) {
+    transfer_.reset();
+    status_ = end.status;
+    if (!end.started) {
         // An empty feeder ends the transfers; any other failure resets them.
         gSane.cancel(handle_);
         morePending_ = false;
         SetState(5);
-        return;
+    } else {
+        morePending_ = end.status == SANE_STATUS_GOOD && end.morePending;
+        EndTransfer();
+        if (end.status == SANE_STATUS_GOOD) OnNativeImage(std::move(end.bitmap));
     }
-    SetState(7);
-    std::vector<uint8_t> bitmap;
-    const bool done = ReadPicture(bitmap);
-    if (!done) morePending_ = false;
-    else {
-        // A feeder may hold more pages; a flatbed gives one picture per scan.
-        const int option = FindOption(handle_, SANE_NAME_SCAN_SOURCE);
-        std::string source;
-        if (option > 0) {
-            std::vector<char> value(gSane.getOptionDescriptor(handle_, option)->size + 1, 0);
-            if (gSane.controlOption(handle_, option, SANE_ACTION_GET_VALUE, value.data(), nullptr) == SANE_STATUS_GOOD)
-                source = value.data();
-        }
-        morePending_ = AsciiFindNoCase(source, "feeder") != std::string::npos || AsciiFindNoCase(source, "ADF") != std::string::npos;
-    }
-    EndTransfer();
-    if (done) OnNativeImage(std::move(bitmap));
+    if (state_ == 6) DoNativeTransfer();
+    else if (windows_) windows_->OnTransfersEnded();
 }
 
 std::vector<SourceSetting> CTwain::Settings() {
@@ -470,6 +499,7 @@ bool CTwain::Acquire() {
         windows_->RunSourceDialog(*this);
     } else {
         ProcessEvent(SourceEvent::TransferReady);
+        WaitForTransfers();
         if (state_ > 4) ProcessEvent(SourceEvent::CloseRequest);
     }
     // A dialog that closed without telling its source still ends the acquisition.

@@ -16,10 +16,15 @@
 //   are cut to 8 bits. A device with a document feeder keeps transfers pending until it reports
 //   that the feeder is empty.
 // - A failed transfer resets the pending transfers, so the transfer loop always ends.
-// All calls run on one thread, the interface thread of the caller.
+// - A slow device must not hold up the program's windows: each transfer reads the device on a
+//   transferring thread of its own, which posts its progress and its picture; the program runs
+//   them with DeliverTransferEvents on its interface thread. The state walk, the settings and
+//   every call of this class stay on that one thread, and no other call reaches the device while
+//   a transfer is under way (states 6 and 7 refuse them).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +71,13 @@ public:
     // twain.ProcessEvent (TransferReady when the user asks for a scan, CloseRequest when the
     // dialog closes) and may change settings with ChangeSetting.
     virtual void RunSourceDialog(CTwain& twain) = 0;
+    // Called on the transferring thread after it posted progress or a picture: the program has
+    // twain.DeliverTransferEvents() run on its interface thread. It must touch no window.
+    virtual void TransferEventsPosted(CTwain& twain) { (void)twain; }
+    // From DeliverTransferEvents: how far the transfer under way is, 0 to 100.
+    virtual void OnTransferProgress(int percent) { (void)percent; }
+    // From DeliverTransferEvents: the transfers the last TransferReady started have ended.
+    virtual void OnTransfersEnded() {}
 };
 
 class CTwain {
@@ -94,7 +106,17 @@ public:
     // Only in state 4; only the native transfer mechanism (value 0) is accepted.
     bool SetCapability(int capability, int itemType, int value);
     // Routes an event of the enabled source; true when the source was enabled to take it.
+    // TransferReady starts the transfers and returns while they run.
     bool ProcessEvent(SourceEvent event);
+    // Runs the progress and the pictures the transferring thread has posted, and starts the next
+    // pending transfer; on the interface thread.
+    void DeliverTransferEvents();
+    // Blocks until the transfers under way have ended, running their events meanwhile.
+    void WaitForTransfers();
+    // Asks the transfer under way to stop: it ends with the status "cancelled" and no further
+    // page is taken; between two pages, the pending ones are dropped.
+    void CancelTransfers();
+    bool Transferring() const { return state_ >= 6; }
 
     // Every source the source manager knows (state 3 or more), in its order.
     std::vector<SourceIdentity> Sources();
@@ -110,12 +132,15 @@ public:
 
     // Lets the user pick a source through the source manager's dialog; true when one was picked.
     bool SelectSource();
-    // Opens and enables the source and runs it until it closes; false when that failed.
+    // Opens and enables the source and runs it until it closes; false when that failed. Without
+    // the source's dialog it waits for the transfers.
     bool Acquire();
 
 protected:
     virtual bool NegotiateCapabilities() { return true; }
+    // Starts the pending transfers (state 6); each ends in DeliverTransferEvents.
     virtual void TransferImages();
+    // Starts one native transfer on the transferring thread (state 7).
     virtual void DoNativeTransfer();
     virtual void OnCloseRequest() { CloseSource(); }
     // A picture: a packed bitmap (the 40-byte BITMAPINFOHEADER, the colour table, the rows
@@ -125,10 +150,16 @@ protected:
     virtual void OnTwainError(TwainError error) { (void)error; }
 
 private:
+    class TransferThread;
+    struct TransferEnd;
+
     void SetState(int state);
     bool Keep(int status);
-    bool ReadPicture(std::vector<uint8_t>& bitmap);
+    // Runs what the transferring thread posted, first waiting for it when wait is set.
+    void RunTransferEvents(bool wait);
+    void FinishTransfer(TransferEnd& end);
 
+    std::unique_ptr<TransferThread> transfer_;  // the thread of the transfer under way
     int state_ = 1;
     bool showUi_ = true;
     bool morePending_ = false;

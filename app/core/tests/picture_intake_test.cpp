@@ -78,7 +78,7 @@ TEST_F(PictureIntakeTest, UnreadableFilesAreRefusedExceptPhotoshopOnes) {
     const QByteArray jpeg = picturetest::Picture("jpg");
     Put("cut.jpg", jpeg.left(40));               // ends inside its header
     Put("text.png", "not a picture at all");
-    Put("noextension", "neither");
+    Put("noextension", "skipped too");
     Put("damaged.psd", "8BPS but nothing else");  // the image loader decides later
     Put("notes.txt", "skipped by the extension test");
     const std::vector<std::string> paths = {folder / "cut.jpg", folder / "text.png", folder / "noextension",
@@ -86,7 +86,7 @@ TEST_F(PictureIntakeTest, UnreadableFilesAreRefusedExceptPhotoshopOnes) {
     const IntakeResult result = PictureIntake(IntakeOptions{}).AddFiles(paths);
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(result.rows[0].title, "damaged.psd");
-    EXPECT_EQ(result.refused, (std::vector<std::string>{folder / "cut.jpg", folder / "text.png", folder / "noextension", folder / "missing.jpg"}));
+    EXPECT_EQ(result.refused, (std::vector<std::string>{folder / "cut.jpg", folder / "text.png", folder / "missing.jpg"}));
 }
 
 TEST(PictureIntakeExtensionTest, TheFilterDecidesWhichFilesAreTried) {
@@ -94,9 +94,12 @@ TEST(PictureIntakeExtensionTest, TheFilterDecidesWhichFilesAreTried) {
         const char* path;
         bool accepted;
     };
-    const Case cases[] = {{"/a/b.jpg", true},    {"/a/B.JPG", true},   {"/a/b.jp", true},     {"/a/b", true},
-                          {"/a.d/b", true},      {"/a/b.tiff", true},  {"/a/b.txt", false},   {"/a/b.jpg.txt", false},
-                          {"/a/b.raw", false},   {"/a/b.ico", true},   {"/a/.jpg", true}};
+    // Whole extensions of the filter's patterns only: no piece of one, nothing from its captions.
+    const Case cases[] = {{"/a/b.jpg", true},   {"/a/B.JPG", true},    {"/a/b.jpe", true},   {"/a/b.tiff", true},
+                          {"/a/b.ico", true},   {"/a/.jpg", true},     {"/a/b.txt.jpeg", true},
+                          {"/a/b.jp", false},   {"/a/b.pg", false},    {"/a/b.j", false},    {"/a/b", false},
+                          {"/a.d/b", false},    {"/a/b.", false},      {"/a/b.txt", false},  {"/a/b.jpg.txt", false},
+                          {"/a/b.raw", false},  {"/a/b.jpg;", false},  {"/a/b.files", false}};
     for (const Case& entry : cases) EXPECT_EQ(AcceptedExtension(entry.path), entry.accepted) << entry.path;
 }
 

@@ -34,6 +34,14 @@ TEST(SkinFilesTest, TheProgramIconIsRendered) {
     EXPECT_EQ(icon.size(), QSize(256, 256));
 }
 
+TEST(SkinFilesTest, TheEmptyListPictureIsRenderedAtItsPlacesSize) {
+    QImage picture(QString(QV_GRAPHICS_DIR "/") + qv::ui::kEmptyListPictureFile);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(int(qv::ui::kEmptyListPictureWidth * qv::ui::kSkinScale),
+                                    int(qv::ui::kEmptyListPictureHeight * qv::ui::kSkinScale)));
+    EXPECT_TRUE(picture.hasAlphaChannel()) << "its rounded corners show the page";
+}
+
 TEST(SkinFilesTest, EveryDesignNamesAnImageOfTheTable) {
     for (const qv::skin::SkinDesign& design : qv::skin::kSkinDesigns)
         EXPECT_FALSE(qv::ui::SkinImageFileName(design.number).empty()) << design.number;

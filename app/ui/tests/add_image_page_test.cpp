@@ -27,6 +27,7 @@
 #include "sane_test_backend.h"
 #include "scoped_hive.h"
 #include "session.h"
+#include "skin_table.h"
 #include "test_support.h"
 #include "user_prompt.h"
 
@@ -193,6 +194,27 @@ TEST_F(AddImagePageTest, NextWithoutPicturesIsRefused) {
     Activate();
     EXPECT_EQ(page_->OnWizardNext().kind, wizard::PageMove::Stay);
     EXPECT_EQ(prompt_.asked, std::vector<std::string>{"Please, add images to the album first."});
+}
+
+// The skin's picture stands over the empty lists and says what to do, until a picture comes in.
+TEST_F(AddImagePageTest, AnEmptyAlbumShowsWhatToDoOverItsLists) {
+    Activate();
+    auto shownOverLists = [&]() -> CMyImage* {
+        for (CMyImage* image : page_->findChildren<CMyImage*>())
+            if (image != &page_->preview()) return image;
+        return nullptr;
+    };
+    CMyImage* picture = shownOverLists();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->HasPicture()) << picture->path();
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->size(), QSize(kEmptyListPictureWidth, kEmptyListPictureHeight));
+    EXPECT_TRUE(qvtest::SaveScreenshot(*sheet_, "add_images_page_empty"));
+    const std::string added = folder_ / "new/a.png";
+    qvtest::WriteFile(added, pixtest::EncodeWithQt(Quarters(), "png").toStdString());
+    page_->SetFileChooser([&](const std::string&) { return std::vector<std::string>{added}; });
+    page_->OnCommand(CAddImageDlg::kAddId);
+    EXPECT_EQ(shownOverLists(), nullptr);
 }
 
 TEST_F(AddImagePageTest, RemoveTakesTheSelectedRowsEvenWhenPathsRepeat) {
@@ -410,6 +432,7 @@ TEST_F(AddImagePageTest, ScannedPicturesBecomeRowsKeptInTheDataFolder) {
             for (int dpi : {25, 30, 35}) {
                 EXPECT_TRUE(twain.ChangeSetting("resolution", std::to_string(dpi)));
                 twain.ProcessEvent(twain::SourceEvent::TransferReady);
+                twain.WaitForTransfers();
             }
             twain.ProcessEvent(twain::SourceEvent::CloseRequest);
         }

@@ -4,9 +4,15 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "qt_test_support.h"
 #include "sane_test_backend.h"
@@ -62,11 +68,17 @@ TEST_F(ScanDialogsTest, TheSelectionDialogListsTheSourcesAndAnswersTheChosenOne)
     EXPECT_EQ(twain.CurrentSource().name, "test:1");
 }
 
+// Runs the event loop until done() holds; false when it does not within a generous limit.
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 6000 && !done(); ++i) QTest::qWait(10);
+    return done();
+}
+
 TEST_F(ScanDialogsTest, TheScanDialogScansWithItsSettingsUntilClosed) {
     CountingTwain twain;
     QtSourceWindows windows(&owner_);
     twain.SetSourceWindows(&windows);
-    qvtest::Later([] {
+    qvtest::Later([&twain] {
         QWidget* dialog = qvtest::ActiveModal();
         ASSERT_NE(dialog, nullptr);
         QComboBox* mode = nullptr;
@@ -75,8 +87,11 @@ TEST_F(ScanDialogsTest, TheScanDialogScansWithItsSettingsUntilClosed) {
         ASSERT_NE(mode, nullptr);
         mode->setCurrentText("Color");
         QPushButton* scan = ButtonNamed(dialog, "&Scan");
-        scan->click();
-        scan->click();
+        for (int i = 0; i < 2; ++i) {
+            scan->click();
+            EXPECT_TRUE(WaitUntil([&] { return !twain.Transferring(); }));
+        }
+        EXPECT_EQ(scan->text(), "&Scan");
         EXPECT_TRUE(qvtest::SaveScreenshot(*dialog, "scan_dialog"));
         StandardButton(dialog, QDialogButtonBox::Close)->click();
     });
@@ -84,6 +99,56 @@ TEST_F(ScanDialogsTest, TheScanDialogScansWithItsSettingsUntilClosed) {
     ASSERT_EQ(twain.pictures.size(), 2u);
     EXPECT_EQ(twain.pictures[0][14], 24) << "scanned in colour";
     EXPECT_EQ(twain.State(), 1);
+}
+
+// A slow device: the window keeps running its events while the source scans, shows the
+// progress, and its Stop button ends the scan without a picture.
+TEST_F(ScanDialogsTest, TheWindowRunsOnDuringAScanAndStopEndsIt) {
+    CountingTwain twain;
+    QtSourceWindows windows(&owner_);
+    twain.SetSourceWindows(&windows);
+    ASSERT_TRUE(twain.OpenSourceManager());
+    ASSERT_TRUE(twain.OpenSource());
+    // A larger page in small reads, the backend pausing before each of its buffers.
+    const std::pair<const char*, const char*> slow[] = {
+        {"read-limit", "1"}, {"read-limit-size", "4096"}, {"read-delay", "1"}, {"read-delay-duration", "50000"}};
+    for (const auto& [name, value] : slow) ASSERT_TRUE(twain.ChangeSetting(name, value)) << name;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticks += twain.Transferring() ? 1 : 0; });
+    ticker.start(5);
+    qvtest::Later([&] {
+        QWidget* dialog = qvtest::ActiveModal();
+        ASSERT_NE(dialog, nullptr);
+        for (QSpinBox* number : dialog->findChildren<QSpinBox*>()) number->setValue(200);  // the resolution
+        for (QComboBox* box : dialog->findChildren<QComboBox*>())
+            if (box->findData("200") >= 0) box->setCurrentIndex(box->findData("200"));
+        QPushButton* scan = ButtonNamed(dialog, "&Scan");
+        scan->click();
+        // The click came back while the device is still being read.
+        EXPECT_TRUE(twain.Transferring());
+        EXPECT_EQ(scan->text(), "S&top");
+        for (QComboBox* box : dialog->findChildren<QComboBox*>()) EXPECT_FALSE(box->isEnabled());
+        auto* progress = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return progress->value() >= 20; }));
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_TRUE(qvtest::SaveScreenshot(*dialog, "scan_dialog_scanning"));
+        scan->click();
+        EXPECT_TRUE(WaitUntil([&] { return !twain.Transferring(); }));
+        EXPECT_EQ(scan->text(), "&Scan");
+        EXPECT_FALSE(progress->isVisible());
+        bool toldCancelled = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) toldCancelled |= label->text().contains("cancel");
+        EXPECT_TRUE(toldCancelled);
+        EXPECT_TRUE(qvtest::SaveScreenshot(*dialog, "scan_dialog_stopped"));
+        for (const auto& [name, value] : slow) twain.ChangeSetting(name, "0");
+        twain.ChangeSetting("resolution", "25");
+        StandardButton(dialog, QDialogButtonBox::Close)->click();
+    });
+    ASSERT_TRUE(twain.Acquire());
+    EXPECT_TRUE(twain.pictures.empty());
+    EXPECT_GT(ticks, 0) << "the interface thread ran its timers during the scan";
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include "qt_test_support.h"
 #include "string_table.h"
@@ -60,6 +63,25 @@ TEST_F(ThemePageTest, TheTreeListsEveryPlugInSortedWithItsThemesAndShowsTheFirst
     tree.setCurrentItem(Template(page, "HTML", "Folio"));
     EXPECT_TRUE(page.previewPath().contains("Folio")) << page.previewPath().toStdString();
     EXPECT_TRUE(qvtest::SaveScreenshot(*sheet, "theme_page_folio"));
+}
+
+// Group and theme names are read whole: each fits the tree's column at its depth, and its
+// tooltip holds the name for one that a plug-in makes longer.
+TEST_F(ThemePageTest, EveryNameFitsTheTreeAndItsTooltipHoldsItWhole) {
+    CTelmplateSel& page = NewAlbumOnThemePage();
+    QTreeWidget& tree = page.tree();
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.decorationSize = tree.iconSize();
+    option.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        const int depth = item->parent() ? 2 : 1;
+        const QModelIndex index = tree.indexFromItem(item);
+        const int needed = tree.itemDelegate()->sizeHint(option, index).width() + depth * tree.indentation();
+        EXPECT_LE(needed, tree.viewport()->width()) << item->text(0).toStdString();
+        EXPECT_EQ(item->toolTip(0), item->text(0));
+    }
 }
 
 TEST_F(ThemePageTest, NextNeedsATemplateAndStoresTheChoice) {

@@ -4,6 +4,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace lumivotest {
@@ -28,6 +29,13 @@ char QuarterAt(const lumivo::Dib& dib, int x, int yFromTop) {
     if (is(0, 0, 255)) return 'B';
     if (is(255, 255, 255)) return 'W';
     return '?';
+}
+
+bool SamePixels(const lumivo::Dib& a, const lumivo::Dib& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.width()) * 3) != 0) return false;
+    return true;
 }
 
 void WriteBytes(const std::string& path, const QByteArray& bytes) {

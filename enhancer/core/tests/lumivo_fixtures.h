@@ -17,6 +17,9 @@ QImage Quarters(int width, int height);
 // it is none of them.
 char QuarterAt(const lumivo::Dib& dib, int x, int yFromTop);
 
+// The same size and the same pixels (row padding aside).
+bool SamePixels(const lumivo::Dib& a, const lumivo::Dib& b);
+
 void WriteBytes(const std::string& path, const QByteArray& bytes);
 QByteArray ReadBytes(const std::string& path);
 

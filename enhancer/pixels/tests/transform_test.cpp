@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lumivo_fixtures.h"
+
 namespace lumivo {
 namespace {
 
@@ -61,13 +63,6 @@ Dib Noise(int width, int height, uint32_t seed) {
     return dib;
 }
 
-bool SamePixels(const Dib& a, const Dib& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.width()) * 3) != 0) return false;
-    return true;
-}
-
 struct TurnCase {
     const char* name;
     double angle;
@@ -99,9 +94,9 @@ TEST(TransformDibTest, FourQuarterTurnsAndTwoFlipsGiveTheOriginalBack) {
     const Dib source = Noise(37, 23, 1);
     Dib turned = source.Clone();
     for (int i = 0; i < 4; ++i) turned = Transformed(turned, RotationMatrix(90, false, false));
-    EXPECT_TRUE(SamePixels(turned, source));
-    EXPECT_TRUE(SamePixels(Transformed(Transformed(source, RotationMatrix(0, true, false)), RotationMatrix(0, true, false)), source));
-    EXPECT_TRUE(SamePixels(Transformed(Transformed(source, RotationMatrix(0, false, true)), RotationMatrix(0, false, true)), source));
+    EXPECT_TRUE(lumivotest::SamePixels(turned, source));
+    EXPECT_TRUE(lumivotest::SamePixels(Transformed(Transformed(source, RotationMatrix(0, true, false)), RotationMatrix(0, true, false)), source));
+    EXPECT_TRUE(lumivotest::SamePixels(Transformed(Transformed(source, RotationMatrix(0, false, true)), RotationMatrix(0, false, true)), source));
 }
 
 TEST(TransformDibTest, QuarterTurnOfAWidePictureSwapsItsSides) {

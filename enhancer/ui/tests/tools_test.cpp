@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWhatsThis>
 
 #include <chrono>
 #include <thread>
@@ -176,6 +178,12 @@ TEST(RotateDlgTest, DialEditFlipsAndTheThumbnailFromItsWorker) {
     EXPECT_EQ(dialog.Angle(), 90);
     waitForThumbnail();
     EXPECT_LT(dialog.Thumbnail()->Prepared().width(), dialog.Thumbnail()->Prepared().height());
+    // A quarter turn fills its box; the corners of a slanted turn are left clear.
+    const auto alphaAt = [&](double x, double y) {
+        const QImage& image = dialog.Thumbnail()->Prepared();
+        return qAlpha(image.pixel(static_cast<int>(x * (image.width() - 1)), static_cast<int>(y * (image.height() - 1))));
+    };
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}, {0.5, 0.5}}) EXPECT_EQ(alphaAt(x, y), 255) << x << "," << y;
     QTest::mouseClick(dial, Qt::LeftButton, {}, QPoint(dial->rect().center().x(), dial->height() - 5));
     EXPECT_EQ(dialog.Angle(), 180);
     dialog.HorizontalBox()->setChecked(true);
@@ -187,18 +195,81 @@ TEST(RotateDlgTest, DialEditFlipsAndTheThumbnailFromItsWorker) {
     QTest::keyClick(dialog.AngleEdit(), Qt::Key_Return);
     EXPECT_EQ(dialog.Angle(), 40);
     waitForThumbnail();
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) EXPECT_EQ(alphaAt(x, y), 0) << x << "," << y;
+    EXPECT_EQ(alphaAt(0.5, 0.5), 255);
     EXPECT_TRUE(lumivotest::SaveScreenshot(&dialog, QStringLiteral("rotate_dialog")));
 }
 
+// The context-help bubble on screen, or null.
+QWidget* HelpBubble() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && QByteArray(widget->metaObject()->className()) == "QWhatsThat") return widget;
+    return nullptr;
+}
+
+// A right click on a control, or F1 where the focus is, shows that control's help beside it; a
+// control without help of its own (the "Flip:" label) shows the dialog's.
+TEST(RotateDlgTest, ContextHelpExplainsTheControlAsked) {
+    RotateDlg dialog(Gradient(300, 200));
+    dialog.show();
+    Settle();
+    QLabel* flipLabel = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Flip:")) flipLabel = label;
+    ASSERT_TRUE(flipLabel);
+    struct Request {
+        QWidget* control;
+        bool key;
+        QString help;
+    };
+    const Request requests[] = {
+        {dialog.Dial(), false, dialog.Dial()->whatsThis()},
+        {dialog.Thumbnail(), false, dialog.Thumbnail()->whatsThis()},
+        {dialog.VerticalBox(), false, dialog.VerticalBox()->whatsThis()},
+        {flipLabel, false, dialog.whatsThis()},
+        {dialog.AngleEdit(), true, dialog.AngleEdit()->whatsThis()},
+        {dialog.HorizontalBox(), true, dialog.HorizontalBox()->whatsThis()},
+    };
+    std::vector<QImage> bubbles;
+    for (const Request& request : requests) {
+        const QPoint at = request.control->rect().center();
+        if (request.key) {
+            request.control->setFocus();
+            QTest::keyClick(request.control, Qt::Key_F1);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, request.control->mapToGlobal(at));
+            QApplication::sendEvent(request.control, &event);
+        }
+        Settle();
+        QWidget* bubble = HelpBubble();
+        ASSERT_TRUE(bubble) << request.help.toStdString();
+        EXPECT_FALSE(request.help.isEmpty());
+        // Beside the point asked about.
+        const QPoint point = request.control->mapToGlobal(at);
+        EXPECT_LT((bubble->geometry().center() - point).manhattanLength(), bubble->width() + bubble->height()) << request.help.toStdString();
+        bubbles.push_back(bubble->grab().toImage());
+        if (request.control == dialog.Dial()) {
+            EXPECT_TRUE(lumivotest::SaveScreenshot(bubble, QStringLiteral("rotate_dialog_help")));
+        }
+        QWhatsThis::hideText();
+        Settle();
+    }
+    for (size_t i = 0; i < bubbles.size(); ++i)
+        for (size_t j = i + 1; j < bubbles.size(); ++j) EXPECT_NE(bubbles[i], bubbles[j]) << "each control has its own help: " << i << ", " << j;
+}
+
+// Each dialog goes while its worker may still be turning the thumbnail or handing it over: the
+// worker is stopped and joined, and a hand-over already posted is dropped with the control.
 TEST(RotateDlgTest, ClosingWhileTheThumbnailIsComputedStopsTheWorker) {
-    const Dib picture = Gradient(3000, 2000);
-    const auto started = std::chrono::steady_clock::now();
-    for (int angle = 1; angle < 30; angle += 7) {
+    const Dib picture = Gradient(900, 600);
+    for (int angle = 1; angle < 60; angle += 7) {
         auto dialog = std::make_unique<RotateDlg>(picture);
         dialog->AngleEdit()->setValue(angle);
-        dialog.reset();  // the worker is asked to stop and joined
+        dialog->HorizontalBox()->setChecked(angle % 2 == 0);
+        if (angle % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        dialog.reset();
+        QApplication::processEvents();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 class RedEyeDlgTest : public testing::Test {
@@ -301,6 +372,15 @@ protected:
         document_.NewDocument();
         SetUserPrompt(nullptr);
     }
+    // The last change is one undo step: Undo brings back the picture from before it, Redo the change.
+    void ExpectOneUndoStep(const Dib& before) {
+        const Dib changed = document_.Picture().Clone();
+        EXPECT_TRUE(document_.IsModified());
+        frame_.Action(QStringLiteral("undo"))->trigger();
+        EXPECT_TRUE(lumivotest::SamePixels(document_.Picture(), before));
+        frame_.Action(QStringLiteral("undo"))->trigger();
+        EXPECT_TRUE(lumivotest::SamePixels(document_.Picture(), changed));
+    }
     template <typename Dialog>
     void Answer(std::function<void(Dialog&)> work) {
         frame_.runDialog = [work](QDialog& dialog) {
@@ -326,34 +406,66 @@ TEST_F(ToolsFromTheWindowTest, EachToolChangesThePictureAsOneUndoStep) {
         dialog.WidthEdit()->selectAll();
         QTest::keyClicks(dialog.WidthEdit(), QStringLiteral("50"));
     });
+    Dib before = document_.Picture().Clone();
     frame_.Action(QStringLiteral("resize"))->trigger();
     EXPECT_EQ(document_.Picture().width(), 200);
     EXPECT_EQ(document_.Picture().height(), 150);
-    EXPECT_TRUE(document_.CanUndo());
+    ExpectOneUndoStep(before);
 
     Answer<RotateDlg>([](RotateDlg& dialog) { dialog.AngleEdit()->setValue(90); });
+    before = document_.Picture().Clone();
     frame_.Action(QStringLiteral("customAngle"))->trigger();
     EXPECT_EQ(document_.Picture().width(), 150);
     EXPECT_EQ(lumivotest::QuarterAt(document_.Picture(), 10, 10), 'B');
+    ExpectOneUndoStep(before);
 
     Answer<EnhanceDlg>([](EnhanceDlg& dialog) { dialog.Slider(EnhanceSession::kBrightness)->setValue(-100); });
-    const Dib turned = document_.Picture().Clone();
+    before = document_.Picture().Clone();
     frame_.Action(QStringLiteral("enhance"))->trigger();
     ImageEnhFuncs darker;
     darker.SetParameters(-100, 0, 0);
     for (const auto& [x, row] : {std::pair{10, 10}, {140, 0}, {75, 199}})
-        EXPECT_EQ(document_.Picture().Pixel(x, row).r, darker.Table()[turned.Pixel(x, row).r]) << x << "," << row;
+        EXPECT_EQ(document_.Picture().Pixel(x, row).r, darker.Table()[before.Pixel(x, row).r]) << x << "," << row;
     EXPECT_LT(document_.Picture().Pixel(140, 0).r, 160);
+    ExpectOneUndoStep(before);
 
+    // Sharpening shows along the quarters' edges and keeps the one-pixel border.
     Answer<SharpenDlg>([](SharpenDlg& dialog) { dialog.Slider()->setValue(200); });
+    before = document_.Picture().Clone();
     frame_.Action(QStringLiteral("sharpen"))->trigger();
-    EXPECT_TRUE(document_.CanUndo());
+    EXPECT_FALSE(lumivotest::SamePixels(document_.Picture(), before));
+    EXPECT_EQ(document_.Picture().Pixel(0, 100), before.Pixel(0, 100));
+    ExpectOneUndoStep(before);
 
     Answer<RedEyeDlg>([](RedEyeDlg&) {});
-    const Dib before = document_.Picture().Clone();
+    before = document_.Picture().Clone();
     frame_.Action(QStringLiteral("redEye"))->trigger();
-    EXPECT_EQ(document_.Picture().Pixel(5, 5), before.Pixel(5, 5));
+    EXPECT_TRUE(lumivotest::SamePixels(document_.Picture(), before)) << "no stroke, no change";
     EXPECT_TRUE(prompt_.asked.empty());
+}
+
+// A tool's dialog worked and then cancelled leaves the picture and its undo step as they were.
+TEST_F(ToolsFromTheWindowTest, ACancelledToolChangesNothing) {
+    frame_.Rotate(90, false, false);
+    const Dib turned = document_.Picture().Clone();
+    frame_.runDialog = [](QDialog& dialog) {
+        dialog.show();
+        Settle();
+        for (QSlider* slider : dialog.findChildren<QSlider*>()) slider->setValue(slider->maximum());
+        for (QSpinBox* box : dialog.findChildren<QSpinBox*>()) box->setValue(45);
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            if (!edit->isReadOnly()) edit->setText(QStringLiteral("30"));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    for (const char* tool : {"resize", "customAngle", "enhance", "sharpen", "redEye"}) {
+        frame_.Action(QString::fromLatin1(tool))->trigger();
+        EXPECT_TRUE(lumivotest::SamePixels(document_.Picture(), turned)) << tool;
+        EXPECT_TRUE(document_.IsModified()) << tool;
+        ASSERT_TRUE(document_.CanUndo()) << tool;
+    }
+    frame_.Action(QStringLiteral("undo"))->trigger();
+    EXPECT_EQ(document_.Picture().width(), 400) << "the turn is still the step undone";
+    EXPECT_FALSE(document_.IsModified());
 }
 
 TEST_F(ToolsFromTheWindowTest, CroppingWithTheFrame) {

@@ -5,7 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include <sane/sane.h>
+
 #include "byte_order.h"
+#include "frame_bitmap.h"
 #include "sane_test_backend.h"
 #include "test_support.h"
 #include "twain.h"
@@ -23,24 +28,39 @@ public:
     std::vector<std::vector<uint8_t>> pictures;
     std::vector<TwainError> errors;
     std::vector<int> states;
+    bool cancelAfterPicture = false;
 
 protected:
-    void OnNativeImage(std::vector<uint8_t> bitmap) override { pictures.push_back(std::move(bitmap)); }
+    void OnNativeImage(std::vector<uint8_t> bitmap) override {
+        pictures.push_back(std::move(bitmap));
+        if (cancelAfterPicture) CancelTransfers();
+    }
     void OnTwainError(TwainError error) override { errors.push_back(error); }
     void OnStateChange(int state) override { states.push_back(state); }
 };
 
 // Answers the selection dialog with a fixed name and runs the scan dialog as a script: the
-// settings to change, then a number of scans, then closing.
+// settings to change, then a number of scans, each waited for, then closing. It keeps the
+// progress it is shown and can stop a scan at its first progress.
 class ScriptedWindows : public qv::twain::SourceWindows {
 public:
     std::string answer;
     std::vector<std::pair<std::string, std::string>> settings;
     int scans = 1;
     bool closes = true;
+    bool cancelAtFirstProgress = false;
     std::vector<SourceIdentity> offered;
     std::string offeredCurrent;
     std::vector<qv::twain::SourceSetting> shown;
+    std::vector<int> progress;
+    int ended = 0;
+    CTwain* scanning = nullptr;
+
+    void OnTransferProgress(int percent) override {
+        if (cancelAtFirstProgress && progress.empty()) scanning->CancelTransfers();
+        progress.push_back(percent);
+    }
+    void OnTransfersEnded() override { ++ended; }
 
     std::string SelectSource(const std::vector<SourceIdentity>& sources, const std::string& current) override {
         offered = sources;
@@ -50,7 +70,11 @@ public:
     void RunSourceDialog(CTwain& twain) override {
         for (const auto& [name, value] : settings) EXPECT_TRUE(twain.ChangeSetting(name, value)) << name;
         shown = twain.Settings();
-        for (int i = 0; i < scans; ++i) twain.ProcessEvent(SourceEvent::TransferReady);
+        scanning = &twain;
+        for (int i = 0; i < scans; ++i) {
+            twain.ProcessEvent(SourceEvent::TransferReady);
+            twain.WaitForTransfers();
+        }
         if (closes) twain.ProcessEvent(SourceEvent::CloseRequest);
     }
 };
@@ -87,7 +111,8 @@ protected:
             ASSERT_TRUE(twain.OpenSourceManager());
             ASSERT_TRUE(twain.OpenSource()) << twain.LastStatusText();
             for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-                     {"source", "Flatbed"}, {"mode", "Gray"}, {"depth", "8"}, {"resolution", "25"}, {"test-picture", "Solid black"}})
+                     {"source", "Flatbed"}, {"mode", "Gray"}, {"depth", "8"}, {"resolution", "25"}, {"test-picture", "Solid black"},
+                     {"read-limit", "0"}, {"read-delay", "0"}})
                 ASSERT_TRUE(twain.ChangeSetting(name, value)) << name;
             twain.DropToState(1);
         }
@@ -202,6 +227,7 @@ TEST_F(TwainTest, ScansInOneSessionArriveInOrderAndClosingEndsIt) {
             for (int dpi : {25, 50, 75}) {
                 EXPECT_TRUE(twain.ChangeSetting("resolution", std::to_string(dpi)));
                 twain.ProcessEvent(SourceEvent::TransferReady);
+                twain.WaitForTransfers();
                 EXPECT_EQ(twain.State(), 5);
             }
             twain.ProcessEvent(SourceEvent::CloseRequest);
@@ -223,6 +249,77 @@ TEST_F(TwainTest, AFeederGivesPagesUntilItIsEmpty) {
     ASSERT_TRUE(twain.Acquire());
     EXPECT_EQ(twain.pictures.size(), 10u) << "the test backend's feeder holds ten pages";
     EXPECT_EQ(twain.State(), 1);
+}
+
+TEST_F(TwainTest, CancellingBetweenFeederPagesTakesNoFurtherPage) {
+    RecordingTwain twain;
+    twain.cancelAfterPicture = true;
+    twain.SetSourceWindows(&windows_);
+    windows_.settings = {{"source", "Automatic Document Feeder"}};
+    ASSERT_TRUE(twain.Acquire());
+    EXPECT_EQ(twain.pictures.size(), 1u);
+    EXPECT_EQ(windows_.ended, 1);
+    EXPECT_EQ(twain.State(), 1);
+}
+
+// The device hands its bytes over slowly: a larger page in small reads, with the backend pausing
+// before each of its buffers (some eight for this page).
+const std::vector<std::pair<std::string, std::string>> kSlowReads = {
+    {"resolution", "200"}, {"read-limit", "1"}, {"read-limit-size", "4096"}, {"read-delay", "1"}, {"read-delay-duration", "50000"}};
+
+TEST_F(TwainTest, ATransferRunsWhileTheCallerGoesOnAndReportsItsProgress) {
+    RecordingTwain twain;
+    twain.SetSourceWindows(&windows_);
+    ASSERT_TRUE(twain.OpenSourceManager());
+    ASSERT_TRUE(twain.OpenSource());
+    for (const auto& [name, value] : kSlowReads) ASSERT_TRUE(twain.ChangeSetting(name, value)) << name;
+    ASSERT_TRUE(twain.EnableSource());
+    ASSERT_TRUE(twain.ProcessEvent(SourceEvent::TransferReady));
+    // Back before the picture: the device is still being read on the transferring thread.
+    EXPECT_EQ(twain.State(), 7);
+    EXPECT_TRUE(twain.Transferring());
+    EXPECT_TRUE(twain.pictures.empty());
+    EXPECT_TRUE(twain.Settings().empty()) << "no other call reaches the device meanwhile";
+    EXPECT_FALSE(twain.ChangeSetting("mode", "Color"));
+    twain.WaitForTransfers();
+    ASSERT_EQ(twain.pictures.size(), 1u);
+    EXPECT_EQ(twain.State(), 5);
+    EXPECT_EQ(windows_.ended, 1);
+    ASSERT_GE(windows_.progress.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(windows_.progress.begin(), windows_.progress.end()));
+    EXPECT_EQ(windows_.progress.back(), 100);
+}
+
+TEST_F(TwainTest, AStoppedScanGivesNoPictureAndSaysSo) {
+    RecordingTwain twain;
+    twain.SetSourceWindows(&windows_);
+    windows_.settings = kSlowReads;
+    windows_.cancelAtFirstProgress = true;
+    windows_.closes = false;
+    ASSERT_TRUE(twain.Acquire());
+    EXPECT_TRUE(twain.pictures.empty());
+    EXPECT_EQ(twain.LastStatus(), SANE_STATUS_CANCELLED);
+    EXPECT_EQ(windows_.ended, 1);
+    EXPECT_LT(windows_.progress.back(), 100);
+    EXPECT_EQ(twain.State(), 1);
+}
+
+TEST_F(TwainTest, ClosingDuringAScanStopsItAndClosesTheSource) {
+    RecordingTwain twain;
+    ASSERT_TRUE(twain.OpenSourceManager());
+    ASSERT_TRUE(twain.OpenSource());
+    for (const auto& [name, value] : kSlowReads) ASSERT_TRUE(twain.ChangeSetting(name, value)) << name;
+    ASSERT_TRUE(twain.EnableSource());
+    ASSERT_TRUE(twain.ProcessEvent(SourceEvent::TransferReady));
+    ASSERT_TRUE(twain.ProcessEvent(SourceEvent::CloseRequest));
+    EXPECT_EQ(twain.State(), 3);
+    EXPECT_TRUE(twain.pictures.empty());
+    // The device is free again: it opens and scans.
+    ASSERT_TRUE(twain.OpenSource()) << twain.LastStatusText();
+    ASSERT_TRUE(twain.EnableSource());
+    ASSERT_TRUE(twain.ProcessEvent(SourceEvent::TransferReady));
+    twain.WaitForTransfers();
+    EXPECT_EQ(twain.pictures.size(), 1u);
 }
 
 TEST_F(TwainTest, ADialogThatNeverClosesItsSourceStillEndsTheAcquisition) {
@@ -264,6 +361,49 @@ TEST_F(TwainTest, AnOpenSourceIsClosedWhenTheObjectGoes) {
     again.SetShowUi(false);
     EXPECT_TRUE(again.Acquire());
     EXPECT_EQ(again.pictures.size(), 1u);
+}
+
+SANE_Parameters Frame(SANE_Frame format, int depth, int bytesPerLine, int pixelsPerLine, bool last) {
+    SANE_Parameters parameters{};
+    parameters.format = format;
+    parameters.depth = depth;
+    parameters.bytes_per_line = bytesPerLine;
+    parameters.pixels_per_line = pixelsPerLine;
+    parameters.lines = 2;
+    parameters.last_frame = last;
+    return parameters;
+}
+
+// What a device says of its frames is not trusted: a frame that does not fit the picture begun
+// is refused instead of being written past its rows.
+TEST(FrameBitmapTest, FramesThatContradictThePictureAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<SANE_Parameters> frames;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"grey", {Frame(SANE_FRAME_GRAY, 8, 4, 4, true)}, true},
+        {"three-pass colour", {Frame(SANE_FRAME_RED, 8, 4, 4, false), Frame(SANE_FRAME_GREEN, 8, 4, 4, false),
+                               Frame(SANE_FRAME_BLUE, 8, 4, 4, true)}, true},
+        {"grey, then a colour pass", {Frame(SANE_FRAME_GRAY, 8, 4, 4, false), Frame(SANE_FRAME_RED, 8, 4, 4, true)}, false},
+        {"line art, then grey", {Frame(SANE_FRAME_GRAY, 1, 1, 4, false), Frame(SANE_FRAME_GRAY, 8, 4, 4, true)}, false},
+        {"a colour pass, then a wider one", {Frame(SANE_FRAME_RED, 8, 4, 4, false), Frame(SANE_FRAME_GREEN, 8, 8, 8, true)}, false},
+        {"lines shorter than the width", {Frame(SANE_FRAME_RGB, 8, 5, 2, true)}, false},
+        {"16-bit lines of 8-bit length", {Frame(SANE_FRAME_GRAY, 16, 4, 4, true)}, false},
+        {"no bytes a line", {Frame(SANE_FRAME_GRAY, 8, 0, 0, true)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qv::twain::FrameBitmap bitmap;
+        bool accepted = bitmap.Begin(c.frames.front());
+        for (const SANE_Parameters& frame : c.frames)
+            accepted = accepted && bitmap.AddFrame(frame, std::vector<uint8_t>(frame.bytes_per_line > 0 ? frame.bytes_per_line * 2 : 8, 0x80));
+        EXPECT_EQ(accepted, c.accepted);
+        if (accepted) {
+            EXPECT_EQ(HeaderOf(bitmap.Finish()).height, 2);
+        }
+    }
 }
 
 // A packed bitmap of the given header fields, with as many bytes behind the header as the header
