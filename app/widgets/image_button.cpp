@@ -9,6 +9,7 @@ namespace qv::ui {
 CImageButton::CImageButton(int controlId, QWidget* parent) : QAbstractButton(parent), controlId_(controlId) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
 }
 
 bool CImageButton::LoadSkin(int imageNumber, int frameCount, bool redrawOnPress) {
@@ -45,7 +46,7 @@ void CImageButton::SetTooltipText(const QString& text, bool activate) {
 int CImageButton::CurrentFrame() const {
     if (!isEnabled()) return disabledFrame_ ? frameCount_ : -1;
     if (isDown()) return frameCount_ - 1;
-    if (hovering_ || checked_) return frameCount_ > 1 ? 1 : 0;
+    if ((hoverHighlight_ && underMouse()) || checked_) return frameCount_ > 1 ? 1 : 0;
     return 0;
 }
 
@@ -70,22 +71,6 @@ void CImageButton::paintEvent(QPaintEvent*) {
         QRectF area = QRectF(focusRect_).adjusted(0.75, 0.75, -0.75, -0.75);
         painter.drawRoundedRect(area, std::min(area.height() / 2, 6.0), std::min(area.height() / 2, 6.0));
     }
-}
-
-void CImageButton::enterEvent(QEnterEvent* event) {
-    if (hoverHighlight_) {
-        hovering_ = true;
-        update();
-    }
-    QAbstractButton::enterEvent(event);
-}
-
-void CImageButton::leaveEvent(QEvent* event) {
-    if (hovering_) {
-        hovering_ = false;
-        update();
-    }
-    QAbstractButton::leaveEvent(event);
 }
 
 void CImageButton::focusInEvent(QFocusEvent* event) {

@@ -40,8 +40,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -52,7 +50,6 @@ private:
     int disabledFrame_ = 0;
     QSize frameSize_{0, 0};
     QRect focusRect_;
-    bool hovering_ = false;
     bool hoverHighlight_ = true;
     bool twoState_ = false;
     int checked_ = 0;

@@ -22,6 +22,9 @@ inline constexpr const char* kMsgNonEmptyFolder =
     "continue?";
 inline constexpr const char* kMsgTransferFailed =
     "Can not transfer album data to \"%s\" folder.\nPlease, check the error log file for details.";
+inline constexpr const char* kMsgUnpublishableName =
+    "The album file \"%s\" cannot be published: a backslash or a control character in its name could place it "
+    "outside the album's folder on the server.\nPlease rename it and publish again.";
 inline constexpr const char* kMsgCreateFolderUnknown = "Unknown error.\n\nFailed to create folder:\n%s";
 inline constexpr const char* kMsgNotConnected = "An FTP connection has not been established.";
 inline constexpr const char* kMsgNotGenerated =

@@ -23,7 +23,8 @@ std::string WithSlash(std::string path) {
     return path;
 }
 
-// A name from a server listing that may stand in a path: one component, no control characters.
+// A name, from a server listing or the album, that may stand in a remote path: one component
+// (also for servers that take '\\' as a separator) without control characters.
 bool IsSingleComponent(const std::string& name) {
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return false;
     return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
@@ -418,7 +419,11 @@ bool PublishSession::Upload::UploadFileList(const std::string& localFolder, cons
     bool createFolders = true;
     for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
         std::optional<std::string> name = EntryFileName(child->ValueStr());
-        if (!name) return false;
+        if (!name || !IsSingleComponent(*name)) {
+            const std::string shown = localFolder + (name ? *name : child->ValueStr());
+            notices_->push_back({FillPlaceholder(kMsgUnpublishableName, shown), PromptIcon::Error});
+            return false;
+        }
         const char* type = child->Attribute("type");
         if (type && AsciiEqualsNoCase(type, "folder")) {
             if (!UploadFileList(localFolder + *name + "/", *child, remoteFolder + *name + "/")) return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -30,6 +32,20 @@ void WriteStrip(const std::string& folder, int number, const std::vector<QColor>
 QColor Shown(QWidget& widget, QPoint point) {
     return widget.grab().toImage().pixelColor(point * widget.devicePixelRatioF());
 }
+
+// A window for a button at (10, 10), and the pointer moved onto the button or off it.
+struct PointerWindow {
+    void Show() {
+        window.resize(400, 80);
+        for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->move(10, 10);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void MoveOnto(QWidget& widget) { QTest::mouseMove(&window, widget.geometry().center()); }
+    void MoveAway() { QTest::mouseMove(&window, QPoint(window.width() - 2, window.height() - 2)); }
+
+    QWidget window;
+};
 
 class SkinImagesTest : public ::testing::Test {
 protected:
@@ -66,20 +82,20 @@ TEST_F(SkinImagesTest, AMissingImageIsReportedOnceAndNumbersWithoutFilesHaveNone
 TEST_F(SkinImagesTest, FramesFollowTheButtonsState) {
     // Three frames and a disabled one, 240 pixels wide: 60 each.
     WriteStrip(folder.path(), 202, {Qt::red, Qt::green, Qt::blue, Qt::gray}, 60, 20);
-    CImageButton button(202);
+    PointerWindow pointer;
+    CImageButton& button = *new CImageButton(202, &pointer.window);
     button.SetDisabledFrame(true);
     button.LoadSkin(202, 3, true);
+    pointer.Show();
     EXPECT_EQ(button.frameSize(), QSize(60, 20));
     EXPECT_EQ(button.CurrentFrame(), 0);
     EXPECT_EQ(Shown(button, {30, 10}), QColor(Qt::red));
     button.setDown(true);
     EXPECT_EQ(button.CurrentFrame(), 2);
     button.setDown(false);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&button, &enter);
+    pointer.MoveOnto(button);
     EXPECT_EQ(button.CurrentFrame(), 1);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&button, &leave);
+    pointer.MoveAway();
     EXPECT_EQ(button.CurrentFrame(), 0);
     button.SetCheck(1);
     EXPECT_EQ(button.CurrentFrame(), 1);
@@ -104,11 +120,13 @@ TEST_F(SkinImagesTest, OneFrameShowsInEveryEnabledStateAndASecondSkinIsIgnored) 
 TEST_F(SkinImagesTest, TwoStateButtonsDoNotHighlightOnHoverAndTakeTheirTooltipFromTheTextTable) {
     WriteStrip(folder.path(), 231, {Qt::red, Qt::green}, 340, 24);
     Skin::SetTextSource([](int id) { return id == 1019 ? QString("Create a new album") : QString(); });
-    CImageButton button(1019);
+    PointerWindow pointer;
+    CImageButton& button = *new CImageButton(1019, &pointer.window);
     button.LoadSkin(231, 2, true);
     button.SetCheckStyle(true);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(&button, &enter);
+    pointer.Show();
+    pointer.MoveOnto(button);
+    EXPECT_TRUE(button.underMouse());
     EXPECT_EQ(button.CurrentFrame(), 0);
     EXPECT_EQ(button.toolTip(), "Create a new album");
     EXPECT_EQ(button.width(), 340);
@@ -249,4 +267,19 @@ TEST(DialogBaseTest, WithoutStoredSkinColoursTheSkinsOwnDefaultsArePainted) {
 }
 
 }  // namespace
+TEST(FieldStyleSheetTest, EditFieldsAndEditableComboBoxesSelectInTheLabelColour) {
+    QWidget dialog;
+    dialog.setStyleSheet(Skin::FieldStyleSheet());
+    auto* edit = new QLineEdit(&dialog);
+    auto* combo = new QComboBox(&dialog);
+    combo->setEditable(true);
+    dialog.show();
+    for (QLineEdit* field : {edit, combo->lineEdit()}) {
+        field->ensurePolished();
+        SCOPED_TRACE(field->parent()->metaObject()->className());
+        EXPECT_EQ(field->palette().color(QPalette::Highlight), Skin::Color(Skin::kLabel));
+        EXPECT_EQ(field->palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    }
+}
+
 }  // namespace qv::ui

@@ -99,6 +99,15 @@ TEST_F(SettingsSheet, TheFtpPageShowsSecondsAndStoresMilliseconds) {
     ASSERT_TRUE(sheet.SaveAllPages());
     EXPECT_EQ(Stored("FTPConnectionTimeout"), 1000000u);
     EXPECT_EQ(Stored("FTPNumberOfRetries"), 10u);
+
+    // Alt+A is Apply (a button's key clicks it a moment later): it saves and switches itself off.
+    QApplication::setActiveWindow(&sheet);
+    sheet.ftp()->retries()->setValue(3);
+    ASSERT_TRUE(sheet.applyButton()->isEnabled());
+    QTest::keyClick(&sheet, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.applyButton()->isEnabled(); }));
+    EXPECT_EQ(Stored("FTPNumberOfRetries"), 3u);
+    EXPECT_FALSE(sheet.applyButton()->isEnabled());
 }
 
 TEST_F(SettingsSheet, TheThemesPageListsAndRemovesTemplates) {
@@ -120,7 +129,11 @@ TEST_F(SettingsSheet, TheThemesPageListsAndRemovesTemplates) {
     EXPECT_TRUE(sheet.themes()->uninstallButton()->isEnabled());
     Screenshot(sheet, "settings_themes");
 
-    sheet.themes()->uninstallButton()->click();
+    // Alt+U is Uninstall.
+    QApplication::setActiveWindow(&sheet);
+    QTest::keyClick(&sheet, Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->childCount() == 1; }));
     EXPECT_EQ(Templates(), std::vector<std::string>{"Red"});
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 1);

@@ -186,6 +186,26 @@ TEST(TransferFaults, ARefusedPutFailsTheTransferAndKeepsTheListOff) {
     EXPECT_TRUE(fixture.session->Connected());
 }
 
+TEST(TransferFaults, AnAlbumFileWhoseNameCouldLeaveTheFolderIsRefusedAndNamed) {
+    for (const std::string& name : {std::string("..\\..\\escape.html"), std::string("bell\x07.html"),
+                                    std::string("line\nbreak.html")}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        ScriptedFtpServer server;
+        TempFolder album;
+        qvtest::WriteFile(album / name, "x");
+        PublishFixture fixture;
+        ASSERT_TRUE(fixture.session->Connect(PublishFixture::Address(server.port()), Named()).connected);
+        Recorder recorder;
+        std::vector<Notice> notices;
+        EXPECT_FALSE(fixture.session->TransferAlbum(album.path(), fixture.session->SelectedPath("/"),
+                                                    recorder.Report(), &notices));
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(notices[0].text, qv::FillPlaceholder(qv::publish::kMsgUnpublishableName, album / name));
+        EXPECT_TRUE(server.Files().empty());
+        for (const std::string& command : server.Commands()) EXPECT_NE(command.rfind("STOR", 0), 0u) << command;
+    }
+}
+
 }  // namespace
 
 namespace {
