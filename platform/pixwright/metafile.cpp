@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
 #include "bitmap.h"
+#include "byte_order.h"
 #include "codecs.h"
 #include "wmf_to_svg.h"
 
@@ -20,7 +22,49 @@ namespace {
 
 // Drawings are rendered no larger than this on their longer side.
 constexpr int kMaxRenderSide = 8000;
+
+constexpr uint32_t kEmrHeader = 1;
+constexpr uint32_t kEmrEof = 14;
+constexpr uint32_t kEmrComment = 70;
+constexpr uint32_t kEmfPlusIdentifier = 0x2B464D45;  // "EMF+"
+constexpr uint32_t kEmfHeaderSize = 88;
+
+// The EMF+ records of a comment's data, each a 12-byte header and its data, within the data.
+bool PlausibleEmfPlus(const uint8_t* data, size_t size) {
+    for (size_t at = 0; at < size;) {
+        if (size - at < 12) return false;
+        const uint32_t recordSize = qv::ReadLittle32(data + at + 4), dataSize = qv::ReadLittle32(data + at + 8);
+        if (recordSize < 12 || recordSize > size - at || dataSize > recordSize - 12) return false;
+        at += recordSize;
+    }
+    return true;
+}
+
+// libemf2svg trusts the sizes that records give themselves and reads past the file where they
+// claim more than it holds, so the records are walked first: a header, records (EMF+ ones in
+// comments) within the file, an end record.
+bool PlausibleEmf(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const size_t size = static_cast<size_t>(bytes.size());
+    for (size_t at = 0; size - at >= 8;) {
+        const uint32_t type = qv::ReadLittle32(data + at), recordSize = qv::ReadLittle32(data + at + 4);
+        if (recordSize < 8 || recordSize > size - at) return false;
+        if (at == 0 && (type != kEmrHeader || recordSize < kEmfHeaderSize)) return false;
+        if (type == kEmrEof) return true;
+        if (type == kEmrComment && recordSize >= 12) {
+            const uint32_t dataSize = qv::ReadLittle32(data + at + 8);
+            if (dataSize > recordSize - 12) return false;
+            if (dataSize >= 4 && qv::ReadLittle32(data + at + 12) == kEmfPlusIdentifier &&
+                !PlausibleEmfPlus(data + at + 16, dataSize - 4))
+                return false;
+        }
+        at += recordSize;
+    }
+    return false;
+}
+
 bool EmfToSvg(const QByteArray& bytes, QByteArray* svg) {
+    if (!PlausibleEmf(bytes)) return false;
     static std::mutex lock;  // libemf2svg keeps process-wide state of its own
     std::lock_guard guard(lock);
     generatorOptions options{};
