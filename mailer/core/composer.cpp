@@ -26,6 +26,13 @@ bool ConfirmSend(std::string_view to, std::string_view cc, std::string_view subj
                    PromptIcon::Warning);
         return false;
     }
+    // A list that does not read to its end would lose the addresses after the faulty one.
+    CMailMessage recipients;
+    if (!recipients.AddRecipientList(to, kRecipientTo) || !recipients.AddRecipientList(cc, kRecipientCc)) {
+        prompt.Ask("The message could not be sent.\nAn address in To or CC opens a \"<\" that no \">\" closes.",
+                   PromptButtons::Ok, PromptIcon::Warning);
+        return false;
+    }
     if (!subject.empty()) return true;
     return prompt.Ask("This message has no subject.\nSelect OK to send it anyway.", PromptButtons::OkCancel,
                       PromptIcon::Question) == PromptAnswer::Ok;

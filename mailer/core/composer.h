@@ -24,8 +24,8 @@ public:
 // stored, or says to go on without one. False when the program is to end.
 bool SetUpFirstAccount(IAccountEditor& editor, IUserPrompt& prompt, MailAccount* account);
 
-// The checks of SEND: some recipient, and a subject or the user's word to send without. False
-// when the message is not to be sent.
+// The checks of SEND: some recipient, address lists that read to their end, and a subject or the
+// user's word to send without. False when the message is not to be sent.
 bool ConfirmSend(std::string_view to, std::string_view cc, std::string_view subject, IUserPrompt& prompt);
 
 // Builds the page's message from the account's address and delivers it to the account's server;

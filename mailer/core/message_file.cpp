@@ -31,6 +31,16 @@ bool ReadPage(const std::string& pageFile, std::string* page) {
     return !in.bad();
 }
 
+bool WritePage(const std::string& pageFile, std::string_view page) {
+    StreamRef stream(pageFile.empty() ? nullptr : OpenFileStream(pageFile, FileMode::Create));
+    if (!stream) return false;
+    if (Failed(stream->Write(page.data(), page.size(), nullptr)) || Failed(stream->Commit())) {
+        DiscardFileStream(stream.get());
+        return false;
+    }
+    return true;
+}
+
 bool WriteMessageFile(const CMailMessage& message, const std::string& path, std::string* error) {
     StreamRef stream(path.empty() ? nullptr : OpenFileStream(path, FileMode::Create));
     if (!stream) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mime_message.h"
 
@@ -21,5 +22,8 @@ bool SaveHtmlAsEml(const std::string& pageFile, const std::string& subject, cons
 
 // Reads the whole page; false when it cannot be read.
 bool ReadPage(const std::string& pageFile, std::string* page);
+// Writes the page into pageFile, replacing the file only once the page is completely written;
+// false, leaving any earlier file as it was, when it cannot be written.
+bool WritePage(const std::string& pageFile, std::string_view page);
 
 }  // namespace postrel

@@ -15,7 +15,6 @@
 #include <QWebEngineSettings>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine_commands.h"
 #include "message_file.h"
@@ -65,6 +64,7 @@ EngineBody BodyOf(const QVariantList& body) {
 void EditorHost::ready() { view_.OnReady(); }
 void EditorHost::stateChanged(const QVariantMap& state) { view_.OnState(state); }
 void EditorHost::pasteRequested() { view_.Paste(); }
+void EditorHost::statusText(const QString& text) { emit view_.statusText(text); }
 
 CCEditView::CCEditView(IUserPrompt& prompt, QWidget* parent)
     : QWebEngineView(parent),
@@ -295,26 +295,34 @@ int CCEditView::Print(bool prompt) {
     return kEditOk;
 }
 
-void CCEditView::ReadBack(std::function<void(const std::string& page, const EngineBody& edited)> done) {
+void CCEditView::ReadBack(std::function<void(std::optional<std::string> page, const EngineBody& edited)> done) {
+    if (!ready_) {
+        done(std::nullopt, {});
+        return;
+    }
     page()->runJavaScript("qvEditor.body()", kWorld, [this, done = std::move(done)](const QVariant& result) {
-        if (closing_ || !result.isValid()) return;
+        if (closing_) return;
         QVariantList body = result.toList();
+        if (body.size() != 3) {
+            done(std::nullopt, {});
+            return;
+        }
         std::string document = body.value(2).toString().toStdString();
         EngineBody edited = BodyOf(body);
         done(original_.empty() ? document : SaveBackPage(original_, loaded_, edited, document), edited);
     });
 }
 
-void CCEditView::ReadHtml(std::function<void(const std::string& page)> done) {
-    ReadBack([done = std::move(done)](const std::string& page, const EngineBody&) { done(page); });
+void CCEditView::ReadHtml(std::function<void(std::optional<std::string> page)> done) {
+    ReadBack([done = std::move(done)](std::optional<std::string> page, const EngineBody&) { done(std::move(page)); });
 }
 
 void CCEditView::SaveDocument(const std::string& path) {
-    ReadBack([this, path](const std::string& page, const EngineBody& edited) {
-        bool written = WritePage(page, path);
+    ReadBack([this, path](std::optional<std::string> page, const EngineBody& edited) {
+        bool written = page && WritePage(*page, path);
         if (written) {
             // What was saved is what later saves keep as written.
-            original_ = page;
+            original_ = *page;
             loaded_ = edited;
         }
         emit saved(written);
@@ -324,10 +332,7 @@ void CCEditView::SaveDocument(const std::string& path) {
 bool CCEditView::WritePage(const std::string& page, const std::string& path) {
     std::string target = path.empty() ? currentFile_ : path;
     if (target.empty()) return false;
-    std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(page.data(), static_cast<std::streamsize>(page.size()));
-    file.close();
-    if (!file) return false;
+    if (!postrel::WritePage(target, page)) return false;
     currentFile_ = target;
     return true;
 }

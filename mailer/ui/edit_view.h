@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "edit_view_commands.h"
@@ -31,6 +32,7 @@ public slots:
     void ready();
     void stateChanged(const QVariantMap& state);
     void pasteRequested();
+    void statusText(const QString& text);
 
 private:
     CCEditView& view_;
@@ -50,9 +52,11 @@ public:
     const std::string& CurrentFile() const { return currentFile_; }
     const std::string& PageFolder() const { return pageFolder_; }
 
-    // Reads the page back as it is to be saved: the file's own bytes with the edited body.
-    void ReadHtml(std::function<void(const std::string& page)> done);
-    // Writes the page to path (none: the current file), which becomes the current file.
+    // Reads the page back as it is to be saved: the file's own bytes with the edited body; none
+    // when the page cannot be read back (not editable yet, or the engine did not answer).
+    void ReadHtml(std::function<void(std::optional<std::string> page)> done);
+    // Writes the page to path (none: the current file), which becomes the current file; saved
+    // follows in every case.
     void SaveDocument(const std::string& path = "");
     // Writes a page read back earlier to the current file; false when it cannot be written.
     bool WritePage(const std::string& page, const std::string& path = "");
@@ -74,13 +78,15 @@ signals:
     // The component's status changed (selection moved, page edited, command carried out).
     void statusChanged();
     void saved(bool written);
+    // The component's status text (the address of the link under the mouse); empty clears it.
+    void statusText(const QString& text);
 
 private:
     friend class EditorHost;
     void OnLoaded(bool ok);
     void OnReady();
     void OnState(const QVariantMap& state);
-    void ReadBack(std::function<void(const std::string& page, const EngineBody& edited)> done);
+    void ReadBack(std::function<void(std::optional<std::string> page, const EngineBody& edited)> done);
     void RunOperation(const QString& kind, const QString& operation, const QVariant& value = {});
     int InsertPicture();
     int InsertLink();

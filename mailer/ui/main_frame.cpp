@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
@@ -71,6 +73,35 @@ QIcon GlyphIcon(Glyph glyph, const QColor& ink) {
     return QIcon(pixmap);
 }
 
+// Insert > Picture: a framed landscape with the sun over two hills.
+QIcon PictureIcon(const QColor& ink) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(4, 7, 32, 26), 4, 4);
+    painter.setBrush(ink);
+    painter.drawEllipse(QPointF(27, 15), 3, 3);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF({QPointF(6, 31), QPointF(15, 19), QPointF(22, 27), QPointF(26, 23), QPointF(34, 31)}));
+    return QIcon(pixmap);
+}
+
+// Insert > Anchor: two links of a chain.
+QIcon LinkIcon(const QColor& ink) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ink, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.translate(20, 20);
+    painter.rotate(-45);
+    painter.drawRoundedRect(QRectF(-17, -6, 20, 12), 6, 6);
+    painter.drawRoundedRect(QRectF(-3, -6, 20, 12), 6, 6);
+    return QIcon(pixmap);
+}
+
 QIcon SwatchIcon(uint32_t color) {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -111,8 +142,8 @@ CMainFrame::CMainFrame(const std::string& pageFile, const std::string& subject, 
     addToolBarBreak();
     CreateStyleBar();
     CreateMenus();
+    CreateStatusBar();
     subject_->setText(QString::fromStdString(subject));
-    statusBar()->showMessage("Ready");
     connect(&sending_, &QFutureWatcher<DeliveryReport>::finished, this, &CMainFrame::OnSendFinished);
     connect(view_, &CCEditView::statusChanged, this, [this] {
         UpdateEditActions();
@@ -120,6 +151,13 @@ CMainFrame::CMainFrame(const std::string& pageFile, const std::string& subject, 
     });
     connect(view_, &CCEditView::documentReady, this, &CMainFrame::UpdateEditActions);
     connect(view_, &CCEditView::documentFailed, this, &CMainFrame::OnDocumentFailed);
+    connect(view_, &CCEditView::statusText, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            statusBar()->clearMessage();
+        } else {
+            statusBar()->showMessage(text);
+        }
+    });
     UpdateEditActions();
     UpdateStyleBar();
 }
@@ -276,8 +314,8 @@ void CMainFrame::CreateStyleBar() {
     styleBar_->addSeparator();
     QAction* picture = EditAction(command::kInsertImage, "&Picture...");
     QAction* anchor = EditAction(command::kInsertAnchor, "&Anchor...\tCtrl+K", QKeySequence("Ctrl+K"));
-    picture->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    anchor->setIcon(TextIcon(QString::fromUtf8("\xE2\x9B\x93"), font(), ink));
+    picture->setIcon(PictureIcon(ink));
+    anchor->setIcon(LinkIcon(ink));
     anchor->setToolTip("Anchor");
     styleBar_->addAction(picture);
     styleBar_->addAction(anchor);
@@ -375,6 +413,44 @@ void CMainFrame::CreateMenus() {
     for (QAction* action : menuBar()->actions()) {
         if (action->menu()) connect(action->menu(), &QMenu::aboutToShow, this, &CMainFrame::UpdateEditActions);
     }
+
+    auto* backgroundDialog = new QAction("Background color", this);
+    backgroundDialog->setData(command::kBackgroundColorDialog);
+    connect(backgroundDialog, &QAction::triggered, this, &CMainFrame::OnBackgroundColorDialog);
+    editActions_.push_back(backgroundDialog);
+}
+
+void CMainFrame::CreateStatusBar() {
+    statusBar()->showMessage("Ready");
+    auto pane = [this](const char* indicator) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(indicator);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("SCRL") + 16);
+        statusBar()->addPermanentWidget(label);
+        return label;
+    };
+    capsPane_ = pane("CAP");
+    numPane_ = pane("NUM");
+    scrollPane_ = pane("SCRL");
+    // The lights are read a few times a second, also while another program has the keyboard.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this] { ShowLockKeys(ReadLockKeys()); });
+    poll->start(400);
+    ShowLockKeys(ReadLockKeys());
+}
+
+void CMainFrame::ShowLockKeys(const LockKeys& keys) {
+    capsPane_->setText(keys.caps ? "CAP" : "");
+    numPane_->setText(keys.num ? "NUM" : "");
+    scrollPane_->setText(keys.scroll ? "SCRL" : "");
+}
+
+void CMainFrame::OnBackgroundColorDialog() {
+    QColorDialog dialog(Qt::black, this);
+    dialog.setWindowTitle("Background color");
+    if (dialog.exec() != QDialog::Accepted) return;
+    view_->commands().SetBackgroundColor(dialog.selectedColor().rgb() & 0xFFFFFF);
 }
 
 void CMainFrame::UpdateEditActions() {
@@ -470,9 +546,14 @@ void CMainFrame::OnSend() {
     if (!ConfirmSend(to, cc, subject, UserPrompt())) return;
     SetSending(true);
     cancel_ = false;
-    view_->ReadHtml([this, to, cc, subject](const std::string& page) {
+    view_->ReadHtml([this, to, cc, subject](std::optional<std::string> page) {
+        if (!page) {
+            SetSending(false);
+            UserPrompt().Ask("Can't get HTML stream.", PromptButtons::Ok, PromptIcon::Error);
+            return;
+        }
         std::string folder = view_->PageFolder();
-        sending_.setFuture(QtConcurrent::run([page = RelativeLocalAddresses(page, folder), to, cc, subject, folder,
+        sending_.setFuture(QtConcurrent::run([page = RelativeLocalAddresses(*page, folder), to, cc, subject, folder,
                                               account = account_, timeouts = timeouts_, cancel = &cancel_] {
             return SendHtmlMail(page, to, cc, subject, folder, account, timeouts, cancel);
         }));

@@ -14,9 +14,11 @@
 
 #include "composer.h"
 #include "edit_view.h"
+#include "lock_keys.h"
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -40,7 +42,8 @@ public:
     QComboBox* fontNameBox() const { return fontName_; }
     QComboBox* fontSizeBox() const { return fontSize_; }
     QToolBar* styleBar() const { return styleBar_; }
-    // The menu or the style bar's action of an application command id.
+    // The action of an application command id: a menu item, a style bar button, or the
+    // background colour dialog (130), which no item carries.
     QAction* CommandAction(unsigned id) const;
     // The pop-up menus: the top-level ones, Style, Background > Color, Alignment, and the style
     // bar's font colour and block-format drop-downs.
@@ -58,6 +61,9 @@ public slots:
     void OnAccountSettings();
     void OnSave();
     void OnSaveAs();
+    void OnBackgroundColorDialog();
+    // The status bar's CAP, NUM and SCRL panes; the window follows the keyboard by itself.
+    void ShowLockKeys(const LockKeys& keys);
 
 signals:
     // A send ended; sent tells whether the server took the message.
@@ -71,6 +77,7 @@ private:
     void CreateAddressBar();
     void CreateStyleBar();
     void CreateMenus();
+    void CreateStatusBar();
     QAction* EditAction(unsigned id, const QString& text, const QKeySequence& key = {}, bool checkable = false);
     void UpdateEditActions();
     void UpdateStyleBar();
@@ -101,6 +108,9 @@ private:
     QMenu* fontColorMenu_ = nullptr;
     QMenu* formatDropDown_ = nullptr;
     std::vector<QAction*> editActions_;
+    QLabel* capsPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrollPane_ = nullptr;
     std::vector<std::string> fontNames_;
     CCEditView* view_ = nullptr;
     QFutureWatcher<DeliveryReport> sending_;

@@ -58,6 +58,7 @@ TEST(FirstRun, GoingOnWithoutAnAccountStoresNothing) {
 }
 
 TEST(ConfirmSend, NeedsARecipientAndASubjectOrTheUsersWord) {
+    const char* kUnclosed = "The message could not be sent.\nAn address in To or CC opens a \"<\" that no \">\" closes.";
     struct Case {
         const char* to;
         const char* cc;
@@ -71,6 +72,10 @@ TEST(ConfirmSend, NeedsARecipientAndASubjectOrTheUsersWord) {
         {"", "carl@example.com", "Hi", PromptAnswer::Ok, true, nullptr},
         {"bob@example.com", "", "", PromptAnswer::Cancel, false, "This message has no subject.\nSelect OK to send it anyway."},
         {"bob@example.com", "", "", PromptAnswer::Ok, true, "This message has no subject.\nSelect OK to send it anyway."},
+        // An entry whose bracket does not close would drop itself and every address after it.
+        {"bob@example.com; Eve <eve@example.com; carl@example.com", "", "Hi", PromptAnswer::Ok, false, kUnclosed},
+        {"bob@example.com", "Eve >eve@example.com<", "", PromptAnswer::Ok, false, kUnclosed},
+        {"Bob <bob@example.com>;", "; carl@example.com", "Hi", PromptAnswer::Ok, true, nullptr},
     };
     for (const Case& c : cases) {
         qvtest::ScriptedPrompt prompt;

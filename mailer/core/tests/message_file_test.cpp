@@ -89,4 +89,20 @@ TEST(MessageFile, AnUnfinishedMessageLeavesTheOldFileAlone) {
     EXPECT_EQ(qvtest::ListTree(folder.path()), (std::vector<std::string>{"page.eml"}));
 }
 
+TEST(PageFile, IsReplacedOnlyByACompletePage) {
+    qvtest::TempFolder folder;
+    qvtest::WriteFile(folder / "page.html", "<p>the earlier page</p>");
+    std::string page = "<p>edited</p>" + std::string(200000, 'x');
+    ASSERT_TRUE(postrel::WritePage(folder / "page.html", page));
+    EXPECT_EQ(qvtest::ReadFile(folder / "page.html"), page);
+
+    // A target that cannot be written: nothing changes and nothing is left behind.
+    qvtest::WriteFile(folder / "kept/page.html", "<p>kept</p>");
+    for (const std::string& target : {folder / "kept", folder / "no/folder/page.html", std::string()}) {
+        EXPECT_FALSE(postrel::WritePage(target, page)) << target;
+    }
+    EXPECT_EQ(qvtest::ReadFile(folder / "kept/page.html"), "<p>kept</p>");
+    EXPECT_EQ(qvtest::ListTree(folder.path()), (std::vector<std::string>{"kept/", "kept/page.html", "page.html"}));
+}
+
 }  // namespace

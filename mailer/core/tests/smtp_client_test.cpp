@@ -206,7 +206,11 @@ TEST(SmtpClient, ARefusedRecipientStopsBeforeTheData) {
     DeliveryReport report = postrel::SendMessageBySmtp(*message, AccountFor(*peer), kQuick);
     EXPECT_FALSE(report.sent);
     EXPECT_NE(report.error.find("550:SMTP server error (recipient <eve@example.com>)"), std::string::npos);
-    peer.reset();
+    std::vector<std::string> transcript = peer->Transcript();
+    ASSERT_EQ(transcript.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(transcript.begin() + 1, transcript.end()),
+              (std::vector<std::string>{"MAIL From: ann@example.com\r", "RCPT TO: <bob@example.com>\r",
+                                        "RCPT TO: <eve@example.com>\r", "QUIT\r"}));
 }
 
 TEST(SmtpClient, EveryWaitEnds) {
@@ -239,13 +243,28 @@ TEST(SmtpClient, OnlyAConnectedClientSends) {
 }
 
 TEST(SmtpClient, AddressesCannotAddCommands) {
-    auto peer = SmtpPeer::Scripted(Steps({"line", "send 250 ok\\r\\n", "line", "send 221 bye\\r\\n"}));
-    auto message = DottedMessage("");
-    message->AddOneRecipient("bob@example.com>\r\nRCPT TO: <eve@example.com", "", postrel::kRecipientTo);
-    DeliveryReport report = postrel::SendMessageBySmtp(*message, AccountFor(*peer), kQuick);
-    EXPECT_FALSE(report.sent);
-    EXPECT_NE(report.error.find("is not valid"), std::string::npos) << report.error;
-    peer.reset();
+    struct Case {
+        std::string sender;
+        std::string recipient;
+        std::vector<std::string> commands;  // what the server receives after HELO
+    };
+    const Case cases[] = {
+        {"ann@example.com", "bob@example.com>\r\nRCPT TO: <eve@example.com",
+         {"MAIL From: ann@example.com\r", "QUIT\r"}},
+        {"ann@example.com\r\nRCPT TO: <eve@example.com>", "bob@example.com", {"QUIT\r"}},
+    };
+    for (const Case& c : cases) {
+        auto peer = SmtpPeer::Scripted(Steps({"line", "send 250 ok\\r\\n", "line", "send 221 bye\\r\\n"}));
+        auto message = DottedMessage("");
+        message->SetSender(c.sender);
+        message->AddOneRecipient(c.recipient, "", postrel::kRecipientTo);
+        DeliveryReport report = postrel::SendMessageBySmtp(*message, AccountFor(*peer), kQuick);
+        EXPECT_FALSE(report.sent);
+        EXPECT_NE(report.error.find("is not valid"), std::string::npos) << report.error;
+        std::vector<std::string> transcript = peer->Transcript();
+        ASSERT_FALSE(transcript.empty());
+        EXPECT_EQ(std::vector<std::string>(transcript.begin() + 1, transcript.end()), c.commands) << c.sender;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The editing component's side of the page: runs in its own script world, so the page's own
 // scripts (which stay off) never see it. It carries out the operations that the browser has no
-// editing command for (tables, positioned elements, borders), reports every command's status to
-// the host, and keeps pasted and dropped content out: the host pastes it cleaned.
+// editing command for (tables, positioned elements, borders), reports every command's status and
+// its status text to the host, and keeps pasted and dropped content out: the host pastes it
+// cleaned.
 (function () {
   'use strict';
   const SUPPORTED = 1, ENABLED = 2, LATCHED = 4;
@@ -226,6 +227,14 @@
       document.addEventListener('drop', e => e.preventDefault(), true);
       document.addEventListener('selectionchange', () => this.report());
       document.addEventListener('input', () => this.report());
+      // The status text: the address of the link under the mouse, cleared once it leaves.
+      let statusText = '';
+      document.addEventListener('mouseover', e => {
+        const link = e.target.closest ? e.target.closest('a[href]') : null;
+        const text = link ? link.href : '';
+        if (text !== statusText && host) host.statusText(text);
+        statusText = text;
+      });
       new QWebChannel(qt.webChannelTransport, channel => {
         host = channel.objects.host;
         host.ready();

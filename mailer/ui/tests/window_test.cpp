@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -57,13 +60,7 @@ void SaveScreenshotWithMenus(QWidget& window, const std::vector<QMenu*>& menus, 
 }
 
 bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, milliseconds);
 }
 
 MailAccount AccountFor(const SmtpPeer& peer) {
@@ -334,6 +331,93 @@ TEST_F(MainFrameTest, ClosingWhileSendingCancelsTheSend) {
     EXPECT_FALSE(frame->isVisible());
     QApplication::processEvents();
     EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST_F(MainFrameTest, APageThatCannotBeReadBackIsNotSentAndTheWindowStaysUsable) {
+    // A picture opened as the page: the engine shows it, but it has no body to edit or send.
+    qvtest::WriteFile(folder / "drawing.svg",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><rect width=\"40\" "
+                      "height=\"40\" fill=\"teal\"/></svg>");
+    CMainFrame frame(folder / "drawing.svg", "Hi", {"127.0.0.1", "ann@example.com", 25}, kQuick);
+    QSignalSpy loaded(frame.view(), &QWebEngineView::loadFinished);
+    frame.show();
+    ASSERT_TRUE(loaded.wait(15000));
+    frame.toBox()->setText("bob@example.com");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::mouseClick(frame.sendButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !prompt.asked.empty(); })) << "SEND never ended";
+        EXPECT_EQ(prompt.asked, std::vector<std::string>{"Can't get HTML stream."});
+        prompt.asked.clear();
+        EXPECT_FALSE(frame.IsSending());
+        EXPECT_TRUE(frame.sendButton()->isEnabled());
+        EXPECT_FALSE(frame.toBox()->isReadOnly());
+        EXPECT_TRUE(frame.isVisible());
+    }
+}
+
+TEST_F(MainFrameTest, TheStatusBarShowsTheLockKeysAndTheLinkUnderTheMouse) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    std::vector<QLabel*> panes;
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = frame->statusBar()->findChild<QLabel*>(indicator);
+        ASSERT_NE(pane, nullptr) << indicator;
+        EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance("SCRL")) << "each pane has room for its text";
+        panes.push_back(pane);
+    }
+    frame->ShowLockKeys({true, false, true});
+    EXPECT_EQ(panes[0]->text(), "CAP");
+    EXPECT_EQ(panes[1]->text(), "");
+    EXPECT_EQ(panes[2]->text(), "SCRL");
+    SaveScreenshot(*frame->statusBar(), "postrel-status-bar-lock-keys");
+
+    // The page reports the address of the link under the mouse, and clears it once the mouse has
+    // left the link.
+    QVariantList box = Run(*frame, "(() => { const a = document.createElement('a');"
+                                   "a.href = 'https://example.com/coast'; a.textContent = 'the coast';"
+                                   "a.style = 'position:fixed; left:40px; top:400px'; document.body.appendChild(a);"
+                                   "const r = a.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+                           .toList();
+    ASSERT_EQ(box.size(), 4);
+    QRect link(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+    ASSERT_FALSE(link.isNull());
+    QWidget* surface = frame->view()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    auto hover = [&](QPoint at, const QString& expected) {
+        return WaitFor([&] {
+            QTest::mouseMove(frame->windowHandle(), surface->mapTo(frame.get(), at));
+            return frame->statusBar()->currentMessage() == expected;
+        });
+    };
+    EXPECT_TRUE(hover(link.center(), "https://example.com/coast")) << frame->statusBar()->currentMessage().toStdString();
+    SaveScreenshot(*frame, "postrel-main-frame-status");
+    EXPECT_TRUE(hover(QPoint(600, 500), ""));
+}
+
+TEST_F(MainFrameTest, TheBackgroundColorDialogColoursThePage) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    QAction* command = frame->CommandAction(command::kBackgroundColorDialog);
+    ASSERT_NE(command, nullptr);
+    for (bool accept : {false, true}) {
+        QColor offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->currentColor();
+            dialog->setCurrentColor(QColor(0x33, 0x66, 0x99));
+            if (!accept) {
+                dialog->reject();
+                return;
+            }
+            SaveScreenshot(*dialog, "postrel-background-color-dialog");
+            dialog->accept();
+        });
+        command->trigger();
+        EXPECT_EQ(offered, QColor(Qt::black));
+        QString expected = accept ? "#336699" : "";
+        EXPECT_TRUE(WaitFor([&] {
+            return Run(*frame, "document.body.getAttribute('bgcolor') || ''").toString() == expected;
+        })) << accept;
+    }
 }
 
 TEST_F(MainFrameTest, TheAccountCommandStoresWhatTheDialogGives) {
