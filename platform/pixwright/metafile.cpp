@@ -40,6 +40,24 @@ bool PlausibleEmfPlus(const uint8_t* data, size_t size) {
     return true;
 }
 
+// The header's description, a UTF-16 text that libemf2svg reads up to its NUL, and its pixel
+// format lie within the header record.
+bool PlausibleEmfHeader(const uint8_t* header, uint32_t size) {
+    if (size < kEmfHeaderSize) return false;
+    const uint32_t length = qv::ReadLittle32(header + 60), offset = qv::ReadLittle32(header + 64);
+    if (offset != 0 || length != 0) {
+        if (offset < kEmfHeaderSize || offset >= size || length > (size - offset) / 2) return false;
+        bool ended = false;
+        for (uint32_t at = offset; at + 1 < size && !ended; at += 2) ended = header[at] == 0 && header[at + 1] == 0;
+        if (!ended) return false;
+    }
+    if (size >= kEmfHeaderSize + 12) {
+        const uint32_t formatSize = qv::ReadLittle32(header + 88), formatOffset = qv::ReadLittle32(header + 92);
+        if (formatOffset != 0 && (formatOffset > size || formatSize > size - formatOffset)) return false;
+    }
+    return true;
+}
+
 // libemf2svg trusts the sizes that records give themselves and reads past the file where they
 // claim more than it holds, so the records are walked first: a header, records (EMF+ ones in
 // comments) within the file, an end record.
@@ -49,7 +67,7 @@ bool PlausibleEmf(const QByteArray& bytes) {
     for (size_t at = 0; size - at >= 8;) {
         const uint32_t type = qv::ReadLittle32(data + at), recordSize = qv::ReadLittle32(data + at + 4);
         if (recordSize < 8 || recordSize > size - at) return false;
-        if (at == 0 && (type != kEmrHeader || recordSize < kEmfHeaderSize)) return false;
+        if (at == 0 && (type != kEmrHeader || !PlausibleEmfHeader(data, recordSize))) return false;
         if (type == kEmrEof) return true;
         if (type == kEmrComment && recordSize >= 12) {
             const uint32_t dataSize = qv::ReadLittle32(data + at + 8);

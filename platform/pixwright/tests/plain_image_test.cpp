@@ -162,7 +162,10 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     wmf[37] = 0x7F;  // largest record 2^31 - 1 words
     // An EMF+ record, in the comment that carries it, longer than the comment and the file.
     const QByteArray emfPlus = pixtest::MakeEmf(pixtest::EmfRecord(70, {16, 0x2B464D45, 0x4001, 4000, 3988}));
-    for (const QByteArray& bytes : {jpeg, bmp, wmf, emfPlus}) {
+    // A header whose description starts where the file ends.
+    QByteArray emfDescription = pixtest::MakeEmf();
+    for (int i = 0; i < 4; ++i) emfDescription[64 + i] = static_cast<char>(emfDescription.size() >> (8 * i));
+    for (const QByteArray& bytes : {jpeg, bmp, wmf, emfPlus, emfDescription}) {
         ImageRef image = NewImage();
         StreamRef stream = MemoryStream(bytes);
         EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));
