@@ -4,9 +4,12 @@
 // makes, every tenth turned by its orientation tag). Measured for the graphic processor as album
 // generation uses it (the photo read once, both jobs run on it, one decode at the scale the copy
 // needs), for a plain full-decode-then-scale path with Qt as the baseline, and for the floor:
-// libjpeg-turbo alone decoding the photo once at that scale.
+// libjpeg-turbo alone decoding the photo once at that scale. The resampling alone is measured
+// on each photo decoded at that scale. With --quality, the pictures' PSNR against a reference
+// made in floating point from the full-size decode (Lanczos, 3 lobes) is printed per set: the
+// resampled pixels before encoding, and the JPEG files written.
 //
-//   picture_bench [--photos=DIR] [benchmark options]
+//   picture_bench [--photos=DIR] [--quality] [benchmark options]
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
@@ -15,6 +18,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +33,7 @@
 #include "codecs.h"
 #include "graphic_processor.h"
 #include "pending_picture.h"
+#include "resample.h"
 #include "stream.h"
 
 namespace {
@@ -115,8 +120,9 @@ OpInfo FitWithin(CGProcessor& processor, int side) {
 }
 
 // One photo as album generation treats it: read from its file once, the decode reserved for
-// both jobs, each job fitting a working image within its side and saving it as JPEG.
-size_t ProcessorJobs(CGProcessor& processor, const Photo& photo) {
+// both jobs, each job fitting a working image within its side and saving it as JPEG; the files'
+// bytes go to files when asked.
+size_t ProcessorJobs(CGProcessor& processor, const Photo& photo, std::vector<std::vector<uint8_t>>* files = nullptr) {
     StreamRef input(OpenFileStream(photo.path, FileMode::Read));
     QVImageStream source;
     source.Format = "jpg";
@@ -135,6 +141,8 @@ size_t ProcessorJobs(CGProcessor& processor, const Photo& photo) {
         uint64_t size = 0;
         output->GetSize(&size);
         bytes += size;
+        if (files && (output->Seek(0, SeekOrigin::Begin, nullptr) != S_OK || !ReadAll(output.get(), files->emplace_back())))
+            std::abort();
     }
     processor.ReleaseImage(image);
     return bytes;
@@ -149,6 +157,29 @@ void BM_Processor(benchmark::State& state, const PhotoSet& set) {
         for (const Photo& photo : set.photos) benchmark::DoNotOptimize(ProcessorJobs(processor, photo));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
     state.counters["peak_MB"] = static_cast<double>(qvbench::StatusMegabytes("VmHWM:"));
+}
+
+QImage DecodedForCopy(const Photo& photo) {
+    pixwright::EncodedPicture picture;
+    picture.bytes = QByteArray(reinterpret_cast<const char*>(photo.jpeg.data()), static_cast<qsizetype>(photo.jpeg.size()));
+    if (!pixwright::MeasureJpeg(picture)) std::abort();
+    const PlainSize fitted = pixwright::FitSize({photo.width, photo.height}, kCopySide, kCopySide);
+    return pixwright::DecodeJpeg(picture, fitted.Width, fitted.Height);
+}
+
+// Both pictures resampled from the decode the copy needs, as the jobs do.
+QImage ResampledPicture(const QImage& decoded, const Photo& photo, int side) {
+    const PlainSize fitted = pixwright::FitSize({photo.width, photo.height}, side, side);
+    return pixwright::Resample(decoded, fitted.Width, fitted.Height, pixwright::FilterForMode(kInterpolation));
+}
+
+void BM_Resample(benchmark::State& state, const PhotoSet& set, int side) {
+    std::vector<QImage> decoded;
+    for (const Photo& photo : set.photos) decoded.push_back(DecodedForCopy(photo));
+    for (auto _ : state)
+        for (size_t i = 0; i < set.photos.size(); ++i)
+            benchmark::DoNotOptimize(ResampledPicture(decoded[i], set.photos[i], side).constBits());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
 }
 
 size_t QtJob(const Photo& photo, int side) {
@@ -197,6 +228,113 @@ void BM_DecodeFloor(benchmark::State& state, const PhotoSet& set) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
 }
 
+// The reference picture: the photo decoded at full size, scaled in floating point with a
+// three-lobe Lanczos kernel widened to the reduction, one side after the other.
+class Reference {
+public:
+    Reference(const Photo& photo) : width_(photo.width), height_(photo.height) {
+        tjhandle handle = tjInitDecompress();
+        std::vector<uint8_t> rgba;
+        DecodeAtScale(handle, photo, 1, rgba);
+        tjDestroy(handle);
+        pixels_.resize(static_cast<size_t>(width_) * height_ * 3);
+        for (size_t i = 0; i < pixels_.size() / 3; ++i)
+            for (int c = 0; c < 3; ++c) pixels_[i * 3 + c] = rgba[i * 4 + c];
+    }
+
+    // The reference scaled to width x height, three channels per pixel.
+    std::vector<double> Scaled(int width, int height) const {
+        const std::vector<double> rows = Pass(pixels_, width_, height_, width, true);
+        return Pass(rows, width, height_, height, false);
+    }
+
+private:
+    static double Lanczos(double x) {
+        x = std::fabs(x);
+        if (x < 1e-12) return 1;
+        if (x >= 3) return 0;
+        const double px = M_PI * x;
+        return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
+    }
+
+    // One side of in (width x height) scaled to target: along the rows, or down the columns.
+    static std::vector<double> Pass(const std::vector<double>& in, int width, int height, int target, bool alongRows) {
+        const int source = alongRows ? width : height;
+        const double scale = static_cast<double>(source) / target, stretch = std::max(1.0, scale);
+        const int outWidth = alongRows ? target : width, outHeight = alongRows ? height : target;
+        std::vector<double> out(static_cast<size_t>(outWidth) * outHeight * 3);
+        for (int i = 0; i < target; ++i) {
+            const double centre = (i + 0.5) * scale;
+            const int low = std::max(0, static_cast<int>(std::floor(centre - 3 * stretch))),
+                      high = std::min(source, static_cast<int>(std::ceil(centre + 3 * stretch)) + 1);
+            std::vector<double> weights;
+            double sum = 0;
+            for (int j = low; j < high; ++j) sum += weights.emplace_back(Lanczos((j + 0.5 - centre) / stretch));
+            const int lines = alongRows ? height : width;
+            for (int line = 0; line < lines; ++line)
+                for (int c = 0; c < 3; ++c) {
+                    double value = 0;
+                    for (int j = low; j < high; ++j) {
+                        const size_t at = alongRows ? (static_cast<size_t>(line) * width + j) : (static_cast<size_t>(j) * width + line);
+                        value += weights[static_cast<size_t>(j - low)] * in[at * 3 + c];
+                    }
+                    const size_t to = alongRows ? (static_cast<size_t>(line) * outWidth + i) : (static_cast<size_t>(i) * outWidth + line);
+                    out[to * 3 + c] = value / sum;
+                }
+        }
+        return out;
+    }
+
+    int width_, height_;
+    std::vector<double> pixels_;
+};
+
+// The squared error of picture (RGBA bytes) against reference, summed, and the samples counted.
+void AddError(const std::vector<double>& reference, const uint8_t* rgba, size_t pixels, double& error, double& samples) {
+    for (size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double d = std::clamp(std::round(reference[i * 3 + c]), 0.0, 255.0) - rgba[i * 4 + c];
+            error += d * d;
+        }
+    samples += static_cast<double>(pixels) * 3;
+}
+
+double Psnr(double error, double samples) { return 10 * std::log10(255.0 * 255.0 / (error / samples)); }
+
+// The PSNR of each picture size of a set: the resampled pixels, and the JPEG files written (of
+// the photos that are not turned, as the reference is not).
+void PrintQuality(const PhotoSet& set) {
+    CGProcessor processor;
+    processor.SetJpegQuality(kQuality);
+    processor.SetInterpolationMode(kInterpolation);
+    struct Error {
+        double pixels = 0, pixelSamples = 0, files = 0, fileSamples = 0;
+    };
+    std::map<int, Error> errors;
+    for (const Photo& photo : set.photos) {
+        const Reference reference(photo);
+        const QImage decoded = DecodedForCopy(photo);
+        std::vector<std::vector<uint8_t>> files;
+        ProcessorJobs(processor, photo, &files);
+        for (int job = 0; job < 2; ++job) {
+            Error& error = errors[job == 0 ? kCopySide : kThumbnailSide];
+            const QImage resampled =
+                ResampledPicture(decoded, photo, job == 0 ? kCopySide : kThumbnailSide).convertToFormat(QImage::Format_RGBA8888);
+            const std::vector<double> expected = reference.Scaled(resampled.width(), resampled.height());
+            const size_t pixels = static_cast<size_t>(resampled.width()) * resampled.height();
+            AddError(expected, resampled.constBits(), pixels, error.pixels, error.pixelSamples);
+            const QImage written = QImage::fromData(files[job].data(), static_cast<int>(files[job].size()), "jpg")
+                                       .convertToFormat(QImage::Format_RGBA8888);
+            if (written.size() == resampled.size()) AddError(expected, written.constBits(), pixels, error.files, error.fileSamples);
+        }
+    }
+    std::printf("%s: PSNR against a full-decode floating-point Lanczos reference:", set.name.c_str());
+    for (const auto& [side, error] : errors)
+        std::printf(" %d px %.2f dB resampled, %.2f dB as JPEG;", side, Psnr(error.pixels, error.pixelSamples),
+                    Psnr(error.files, error.fileSamples));
+    std::printf("\n");
+}
+
 // The photos of the set a benchmark named "<kind>/<set>" goes through.
 double PhotosOf(const std::string& benchmark) {
     const std::string set = benchmark.substr(benchmark.find('/') + 1);
@@ -229,9 +367,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     AddMadeSet("12MP", 4000, 3000);
     AddMadeSet("24MP", 6000, 4000);
+    bool quality = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--photos=", 9) == 0 && AddFolderSet(argv[i] + 9)) continue;
-        std::fprintf(stderr, "usage: picture_bench [--photos=DIR] [benchmark options]\n");
+        if (std::strcmp(argv[i], "--quality") == 0 && (quality = true)) continue;
+        std::fprintf(stderr, "usage: picture_bench [--photos=DIR] [--quality] [benchmark options]\n");
         return 2;
     }
     const long beforeJobs = qvbench::StatusMegabytes("VmRSS:");
@@ -240,6 +380,10 @@ int main(int argc, char** argv) {
     for (const PhotoSet& set : Sets()) {
         benchmark::RegisterBenchmark(("Processor/" + set.name).c_str(), BM_Processor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("DecodeFloor/" + set.name).c_str(), BM_DecodeFloor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (int side : {kCopySide, kThumbnailSide})
+            benchmark::RegisterBenchmark(("Resample" + std::to_string(side) + "/" + set.name).c_str(), BM_Resample, std::cref(set), side)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         benchmark::RegisterBenchmark(("QtBaseline/" + set.name).c_str(), BM_QtBaseline, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     SummaryReporter reporter;
@@ -260,12 +404,25 @@ int main(int argc, char** argv) {
                     ScaleFor(first, kCopySide), 1 / processor, 1 / qt, qt / processor, floor * 1000, processor * 1000, processor / floor);
     }
     for (const PhotoSet& set : Sets()) {
+        const double copy = reporter.secondsPerPicture["Resample" + std::to_string(kCopySide) + "/" + set.name];
+        const double thumbnail = reporter.secondsPerPicture["Resample" + std::to_string(kThumbnailSide) + "/" + set.name];
+        const double resample = copy + thumbnail;
+        const double processor = reporter.secondsPerPicture["Processor/" + set.name];
+        if (copy <= 0 || thumbnail <= 0) continue;
+        std::printf("%s: resampling %.1f ms per photo (copy %.1f ms, thumbnail %.1f ms)", set.name.c_str(), resample * 1000,
+                    copy * 1000, thumbnail * 1000);
+        if (processor > 0) std::printf(", %.0f %% of the processor's time", resample / processor * 100);
+        std::printf("\n");
+    }
+    for (const PhotoSet& set : Sets()) {
         const Photo& first = set.photos.front();
         std::printf("%s: peak memory during the processor's jobs %.0f MB, %ld MB of it held before any job (program and "
                     "test pictures); one full-size RGBA copy is %.0f MB\n", set.name.c_str(),
                     reporter.jobPeakMegabytes["Processor/" + set.name], beforeJobs,
                     first.width * static_cast<double>(first.height) * 4 / 1048576.0);
     }
+    if (quality)
+        for (const PhotoSet& set : Sets()) PrintQuality(set);
     std::filesystem::remove_all(MadeFolder());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "edited_page.h"
 
+#include "page_address.h"
 #include "paths.h"
 #include "text.h"
 
@@ -30,27 +31,6 @@ bool NameEndsAt(std::string_view page, size_t at) {
 size_t SkipRawText(std::string_view page, size_t tag, std::string_view name) {
     size_t close = qv::AsciiFindNoCase(page, std::string("</") + std::string(name), tag + 1);
     return close == std::string_view::npos ? close : TagEnd(page, close);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = qv::AsciiLower(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-        if (text[i] == '%' && high >= 0 && low >= 0) {
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "page_address.h"
 #include "paths.h"
 #include "text.h"
 
@@ -90,7 +91,13 @@ void EmbedImages(std::string& page, CMIMEMessage::CMIMEPart& root, const std::st
         page.replace(open + 1, close - open - 1, "cid:" + id);
         from = open + 1 + 4 + id.size();
 
-        std::optional<Picture> picture = realFolder ? PictureInFolder(*realFolder, reference) : std::nullopt;
+        std::optional<Picture> picture;
+        if (realFolder) {
+            // The address as written, else the file a browser shows for it.
+            picture = PictureInFolder(*realFolder, reference);
+            std::string path = AddressFilePath(reference);
+            if (!picture && path != reference) picture = PictureInFolder(*realFolder, path);
+        }
         if (!picture) continue;
         root.AddChildPart(PictureType(picture->name), picture->path, 0, id, picture->name, picture->size);
     }

@@ -26,7 +26,8 @@ std::unique_ptr<CMIMEMessage> BuildHtmlMessage(std::string page, std::string_vie
                                                std::string sender, std::optional<MessageDate> date = {});
 
 // Rewrites every src= and background= reference of the page to "cid:" and an id, and adds a part
-// to root for each picture found in pageFolder, in the order the page refers to them.
+// to root for each picture found in pageFolder, in the order the page refers to them. A reference
+// names its file as written or, failing that, as a browser reads the address (escapes decoded).
 void EmbedImages(std::string& page, CMIMEMessage::CMIMEPart& root, const std::string& pageFolder);
 
 // Quoted-printable text (RFC 2045): line ends become CR LF, a blank or tab before one is encoded,

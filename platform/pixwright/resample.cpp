@@ -68,17 +68,23 @@ Kernel MakeKernel(int source, double start, double extent, int target, Filter fi
     const double radius = filter == Filter::Bicubic ? 2.0 : 1.0;
     const double stretch = scale < 1.0 ? 1.0 / scale : 1.0;  // widen the kernel when shrinking
     const double support = radius * stretch;
-    kernel.taps = std::min(high - low, static_cast<int>(std::ceil(support)) * 2 + 1);
+    // The first tap lies within the support's reach of the centre, so the taps that can weigh
+    // anything fit in the support's whole width.
+    kernel.taps = std::min(high - low, static_cast<int>(std::ceil(support * 2)));
     kernel.weights.assign(static_cast<size_t>(target) * kernel.taps, 0);
     std::vector<double> raw(static_cast<size_t>(kernel.taps));
     for (int i = 0; i < target; ++i) {
         const double centre = start + (i + 0.5) / scale;
         int first = static_cast<int>(std::floor(centre - support + 0.5));
         first = std::clamp(first, low, high - kernel.taps);
+        // A part that reaches past the picture repeats the picture's edge there, where no tap
+        // might weigh anything.
+        const bool outside = centre < low || centre > high;
+        const int nearest = std::clamp(static_cast<int>(std::floor(centre)), low, high - 1);
         double sum = 0;
         for (int k = 0; k < kernel.taps; ++k) {
-            double x = (first + k + 0.5 - centre) / stretch;
-            raw[k] = filter == Filter::Bicubic ? CatmullRom(x) : Triangle(x);
+            const double x = (first + k + 0.5 - centre) / stretch;
+            raw[k] = outside ? (first + k == nearest ? 1.0 : 0.0) : filter == Filter::Bicubic ? CatmullRom(x) : Triangle(x);
             sum += raw[k];
         }
         int16_t* w = &kernel.weights[static_cast<size_t>(i) * kernel.taps];
@@ -99,19 +105,36 @@ inline uint8_t Narrow(int32_t value) {
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-// Weights of neighbouring taps packed in pairs, for multiply-add instructions; an odd last tap
-// pairs with a zero weight.
+// The weights of taps k and k + 1 of a position's weights w packed for a multiply-add; taps past
+// the kernel's weigh nothing.
+int32_t WeightPair(const Kernel& kernel, const int16_t* w, int k) {
+    const auto weight = [&](int tap) { return static_cast<uint16_t>(tap < kernel.taps ? w[tap] : 0); };
+    return static_cast<int32_t>(weight(k) | static_cast<uint32_t>(weight(k + 1)) << 16);
+}
+
+// Weights of neighbouring taps packed in pairs, for the vertical multiply-adds.
 std::vector<int32_t> PairWeights(const Kernel& kernel, int positions) {
     const int pairs = (kernel.taps + 1) / 2;
     std::vector<int32_t> packed(static_cast<size_t>(positions) * pairs);
     for (int i = 0; i < positions; ++i)
-        for (int p = 0; p < pairs; ++p) {
-            const int16_t* w = &kernel.weights[static_cast<size_t>(i) * kernel.taps];
-            const int k = p * 2;
-            const uint16_t low = static_cast<uint16_t>(w[k]);
-            const uint16_t high = static_cast<uint16_t>(k + 1 < kernel.taps ? w[k + 1] : 0);
-            packed[static_cast<size_t>(i) * pairs + p] = static_cast<int32_t>(low | static_cast<uint32_t>(high) << 16);
+        for (int p = 0; p < pairs; ++p)
+            packed[static_cast<size_t>(i) * pairs + p] = WeightPair(kernel, &kernel.weights[static_cast<size_t>(i) * kernel.taps], p * 2);
+    return packed;
+}
+
+// The horizontal weights in groups of eight taps, ready for the multiply-adds: per group, the
+// pairs of taps 0-1 and 4-5, then those of taps 2-3 and 6-7, each repeated for the four channels.
+std::vector<int32_t> GroupWeights(const Kernel& kernel, int positions) {
+    const int groups = (kernel.taps + 7) / 8;
+    std::vector<int32_t> packed(static_cast<size_t>(positions) * groups * 16);
+    for (int i = 0; i < positions; ++i) {
+        const int16_t* w = &kernel.weights[static_cast<size_t>(i) * kernel.taps];
+        for (int g = 0; g < groups; ++g) {
+            int32_t* out = &packed[(static_cast<size_t>(i) * groups + g) * 16];
+            for (int c = 0; c < 4; ++c)
+                for (int part = 0; part < 4; ++part) out[part * 4 + c] = WeightPair(kernel, w, g * 8 + (part % 2) * 4 + (part / 2) * 2);
         }
+    }
     return packed;
 }
 
@@ -148,29 +171,32 @@ void HorizontalRowPlain(const uint8_t* in, const Kernel& kernel, int width, uint
 }
 
 #if defined(__x86_64__)
-// 16 bytes of every row at once: two rows' bytes interleaved meet their two weights in one
-// multiply-add.
+// 32 bytes of every row at once: two rows' bytes interleaved meet their two weights in one
+// multiply-add; the four sums hold bytes 0-3, 4-7, 8-11 and 12-15 of each half, so that packing
+// them puts the bytes back in order.
 __attribute__((target("avx2"))) void VerticalRowAvx2(const uint8_t* const* rows, const int32_t* pairs, int taps,
                                                      size_t bytes, uint8_t* out) {
     const int pairCount = (taps + 1) / 2;
     const __m256i rounding = _mm256_set1_epi32(kWeightOne >> 1);
+    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
-    for (; i + 16 <= bytes; i += 16) {
-        __m256i low = rounding, high = rounding;
+    for (; i + 32 <= bytes; i += 32) {
+        __m256i sums[4] = {rounding, rounding, rounding, rounding};
         for (int p = 0; p < pairCount; ++p) {
             const int k = p * 2;
             const uint8_t* second = k + 1 < taps ? rows[k + 1] : rows[k];
-            const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i)));
-            const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i)));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(second + i));
             const __m256i weights = _mm256_set1_epi32(pairs[p]);
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
-            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+            const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+            sums[0] = _mm256_add_epi32(sums[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), weights));
+            sums[1] = _mm256_add_epi32(sums[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), weights));
+            sums[2] = _mm256_add_epi32(sums[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), weights));
+            sums[3] = _mm256_add_epi32(sums[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), weights));
         }
-        low = _mm256_srai_epi32(low, kWeightBits);
-        high = _mm256_srai_epi32(high, kWeightBits);
-        const __m256i words = _mm256_packs_epi32(low, high);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        for (__m256i& sum : sums) sum = _mm256_srai_epi32(sum, kWeightBits);
+        const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), packed);
     }
     for (; i < bytes; ++i) {
         int32_t sum = 0;
@@ -183,48 +209,47 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const uint8_t* const* rows,
     }
 }
 
-// Two neighbouring source pixels with their channels interleaved, as 8-bit lanes.
-__attribute__((target("avx2"))) inline __m128i InterleavedPair(const uint8_t* p) {
-    const __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-    return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), interleave);
+// The sums of one output pixel's taps, eight source pixels per load: a shuffle puts the channels
+// of two neighbouring pixels side by side as 16-bit lanes, which meet their two weights in one
+// multiply-add. Each half of the result holds a part of the four channels' sums.
+__attribute__((target("avx2"))) inline __m256i TapSums(const uint8_t* p, const __m256i* w, int groups) {
+    const __m256i nearPairs = _mm256_broadcastsi128_si256(_mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1));
+    const __m256i farPairs =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1));
+    __m256i sum = _mm256_setzero_si256();
+    for (int g = 0; g < groups; ++g, p += 32, w += 2) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, nearPairs), _mm256_loadu_si256(w)));
+        sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_shuffle_epi8(pixels, farPairs), _mm256_loadu_si256(w + 1)));
+    }
+    return sum;
 }
 
-// Two output pixels at a time, one in each half of the register; two neighbouring source pixels
-// per multiply-add, their channels interleaved. Reads up to one pixel past the last tap, which
-// the padded line holds.
-__attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in, const Kernel& kernel, const int32_t* pairs,
+// The finished channels of two pixels' tap sums, one pixel in each half.
+__attribute__((target("avx2"))) inline __m256i TwoPixels(__m256i first, __m256i second) {
+    const __m256i sums = _mm256_add_epi32(_mm256_permute2x128_si256(first, second, 0x20), _mm256_permute2x128_si256(first, second, 0x31));
+    return _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(kWeightOne >> 1)), kWeightBits);
+}
+
+// Four output pixels per step, so that their sums are finished and stored together. Reads up to
+// seven pixels past the last tap, which the padded line holds.
+__attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in, const Kernel& kernel, const int32_t* groupWeights,
                                                        int width, uint8_t* out) {
-    const int pairCount = (kernel.taps + 1) / 2;
-    const __m256i rounding = _mm256_set1_epi32(kWeightOne >> 1);
+    const int groups = (kernel.taps + 7) / 8;
+    const __m256i* w = reinterpret_cast<const __m256i*>(groupWeights);
+    const auto source = [&](int x) { return in + static_cast<size_t>(kernel.first[x]) * 4; };
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     int x = 0;
-    for (; x + 2 <= width; x += 2) {
-        const uint8_t* p0 = in + static_cast<size_t>(kernel.first[x]) * 4;
-        const uint8_t* p1 = in + static_cast<size_t>(kernel.first[x + 1]) * 4;
-        const int32_t* w0 = pairs + static_cast<size_t>(x) * pairCount;
-        const int32_t* w1 = w0 + pairCount;
-        __m256i sum = rounding;
-        for (int k = 0; k < pairCount; ++k, p0 += 8, p1 += 8) {
-            const __m256i words = _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(InterleavedPair(p0), InterleavedPair(p1)));
-            const __m256i weights = _mm256_set_m128i(_mm_set1_epi32(w1[k]), _mm_set1_epi32(w0[k]));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(words, weights));
-        }
-        sum = _mm256_srai_epi32(sum, kWeightBits);
-        const __m256i shorts = _mm256_packs_epi32(sum, sum);
-        const __m256i bytes = _mm256_packus_epi16(shorts, shorts);
-        const int32_t first = _mm256_cvtsi256_si32(bytes);
-        const int32_t second = _mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1));
-        memcpy(out + static_cast<size_t>(x) * 4, &first, 4);
-        memcpy(out + static_cast<size_t>(x + 1) * 4, &second, 4);
+    for (; x + 4 <= width; x += 4, w += 8 * groups) {
+        const __m256i front = TwoPixels(TapSums(source(x), w, groups), TapSums(source(x + 1), w + 2 * groups, groups));
+        const __m256i back = TwoPixels(TapSums(source(x + 2), w + 4 * groups, groups), TapSums(source(x + 3), w + 6 * groups, groups));
+        const __m256i shorts = _mm256_packs_epi32(front, back);  // pixels 0 2 | 1 3
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(shorts, shorts), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(x) * 4), _mm256_castsi256_si128(bytes));
     }
-    if (x < width) {
-        const uint8_t* p = in + static_cast<size_t>(kernel.first[x]) * 4;
-        const int32_t* w = pairs + static_cast<size_t>(x) * pairCount;
-        __m128i sum = _mm256_castsi256_si128(rounding);
-        for (int k = 0; k < pairCount; ++k, p += 8)
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_cvtepu8_epi16(InterleavedPair(p)), _mm_set1_epi32(w[k])));
-        sum = _mm_srai_epi32(sum, kWeightBits);
-        const __m128i shorts = _mm_packs_epi32(sum, sum);
-        const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts));
+    for (; x < width; ++x, w += 2 * groups) {
+        const __m256i shorts = _mm256_packs_epi32(TwoPixels(TapSums(source(x), w, groups), _mm256_setzero_si256()), _mm256_setzero_si256());
+        const int32_t pixel = _mm256_cvtsi256_si32(_mm256_packus_epi16(shorts, shorts));
         memcpy(out + static_cast<size_t>(x) * 4, &pixel, 4);
     }
 }
@@ -237,7 +262,7 @@ bool HasAvx2() {
 bool HasAvx2() { return false; }
 #endif
 
-constexpr size_t kLinePadding = 16;
+constexpr size_t kLinePadding = 32;
 
 // The kernels' first taps counted from offset instead of 0.
 void ShiftKernel(Kernel& kernel, int offset) {
@@ -258,7 +283,7 @@ QImage ResampleStraight(const QImage& src, const Kernel& columns, const Kernel& 
     if (dst.isNull()) return dst;
     const int srcWidth = src.width();
     const bool fast = HasAvx2();
-    const std::vector<int32_t> columnPairs = fast ? PairWeights(columns, width) : std::vector<int32_t>();
+    const std::vector<int32_t> columnGroups = fast ? GroupWeights(columns, width) : std::vector<int32_t>();
     const std::vector<int32_t> rowPairs = fast ? PairWeights(rows, height) : std::vector<int32_t>();
     // Scratch rows are kept per thread: every picture of a run reuses them.
     thread_local std::vector<int32_t> sum;
@@ -286,7 +311,7 @@ QImage ResampleStraight(const QImage& src, const Kernel& columns, const Kernel& 
         if (sameWidth) continue;
 #if defined(__x86_64__)
         if (fast) {
-            HorizontalRowAvx2(line.data(), columns, columnPairs.data(), width, out);
+            HorizontalRowAvx2(line.data(), columns, columnGroups.data(), width, out);
             continue;
         }
 #endif

@@ -90,6 +90,20 @@ TEST_F(EmbedImagesTest, IdsCountInHexadecimal) {
     EXPECT_EQ(root->children.size(), 11u);
 }
 
+TEST_F(EmbedImagesTest, AddressesNameTheFilesABrowserShows) {
+    qvtest::WriteFile(folder / "album/my photo.jpg", "blank");
+    qvtest::WriteFile(folder / "album/Tom & Ann.jpg", "ampersand");
+    qvtest::WriteFile(folder / "album/100%.jpg", "percent");
+    Embed("<img src=\"my%20photo.jpg\"><img src=\"Tom%20&amp;%20Ann.jpg\"><img src=\"a.jpg?size=2#top\">"
+          "<img src=\"100%.jpg\"><img src=\"%2E%2E/secret.jpg\"><img src=\"pictures%2Fb.GIF\">");
+    std::vector<std::string> embedded;
+    for (const auto& part : root->children) embedded.push_back(part->contentId + " " + qvtest::ReadFile(part->content));
+    EXPECT_EQ(embedded, (std::vector<std::string>{"marbrook_image_id_1 blank", "marbrook_image_id_2 ampersand",
+                                                  "marbrook_image_id_3 jpeg bytes", "marbrook_image_id_4 percent",
+                                                  "marbrook_image_id_6 gif bytes"}));
+    EXPECT_EQ(Child(1).name, "Tom & Ann.jpg");
+}
+
 TEST_F(EmbedImagesTest, OnlyFilesInsideThePageFolderAreAttached) {
     ASSERT_EQ(symlink((folder / "secret.jpg").c_str(), (folder / "album/link.jpg").c_str()), 0);
     ASSERT_EQ(symlink((folder / "album/a.jpg").c_str(), (folder / "album/inner.jpg").c_str()), 0);

@@ -138,6 +138,105 @@ TEST(ResampleTest, NeighbouringPixelsAndChannelsStayApart) {
         }
 }
 
+// Rows of grey levels with their exact results. The weights follow from the kernels: bilinear at
+// 2:1 weighs a pixel's four nearest sources 1/8, 3/8, 3/8, 1/8; bicubic at 2:1 weighs its eight
+// 0.8671875, 0.2265625, -0.0703125 and -0.0234375 on each side, over 2; both in units of 1/16384,
+// rounded to nearest; a kernel cut by an edge is scaled up to unity gain; lobes past black or
+// white are clipped.
+struct LevelsCase {
+    const char* name;
+    Filter filter;
+    std::vector<int> source;
+    int target;
+    std::vector<int> expected;
+};
+
+std::vector<int> Step(int length, int at) {
+    std::vector<int> levels(static_cast<size_t>(length), 0);
+    std::fill(levels.begin() + at, levels.end(), 255);
+    return levels;
+}
+
+const LevelsCase kLevelsCases[] = {
+    // A step under a pixel's centre: half its weight on each side; the others see one side.
+    {"bilinear step at a centre", Filter::Bilinear, Step(8, 3), 4, {0, 128, 255, 255}},
+    // A step between two pixels: each has an outer tap, 1/8, across it (255 / 8 = 31.9).
+    {"bilinear step between", Filter::Bilinear, Step(8, 4), 4, {0, 32, 223, 255}},
+    // The taps next to the step see a lobe: 255 * 1088 / 16384 = 16.9, 255 * 15296 / 16384 =
+    // 238.1; one pixel further the lobe goes below black and above white.
+    {"bicubic step", Filter::Bicubic, Step(16, 8), 8, {0, 0, 0, 17, 238, 255, 255, 255}},
+    // A single pixel of a shrink to one: the two sources weigh half each.
+    {"two to one", Filter::Bilinear, {0, 255}, 1, {128}},
+    // Growing one pixel repeats it.
+    {"one to five", Filter::Bicubic, {77}, 5, {77, 77, 77, 77, 77}},
+    // Scale 1 samples every pixel at its centre, where the others weigh nothing.
+    {"same size", Filter::Bicubic, {9, 200, 3, 250, 0, 128, 64}, 7, {9, 200, 3, 250, 0, 128, 64}},
+};
+
+// The pixel of a level at the across-th row or column of the levels' bitmap: red the level, green
+// telling the rows or columns apart, blue and alpha flat.
+uint32_t LevelPixel(int level, int across) { return static_cast<uint32_t>(level) << 24 | static_cast<uint32_t>(across * 20) << 16 | 0x80FF; }
+
+QImage LevelsBitmap(const std::vector<int>& levels, int width, int height, bool alongRows) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(LevelPixel(levels[static_cast<size_t>(alongRows ? x : y)], alongRows ? y : x));
+    return MakeBitmap(width, height, pixels);
+}
+
+// Every case along a row and down the columns of a bitmap wide enough for whole blocks of bytes
+// and a remainder; the channels that are flat along the way stay exactly as they were.
+TEST(ResampleTest, StepsAndEdgesGiveTheirExactLevelsBothWays) {
+    constexpr int kColumns = 11;
+    for (const LevelsCase& test : kLevelsCases) {
+        const int length = static_cast<int>(test.source.size());
+        for (bool alongRows : {true, false}) {
+            const QImage scaled = alongRows ? Resample(LevelsBitmap(test.source, length, 1, true), test.target, 1, test.filter)
+                                            : Resample(LevelsBitmap(test.source, kColumns, length, false), kColumns, test.target, test.filter);
+            ASSERT_FALSE(scaled.isNull()) << test.name;
+            for (int i = 0; i < test.target; ++i)
+                for (int across = 0; across < (alongRows ? 1 : kColumns); ++across) {
+                    const uint32_t pixel = alongRows ? PixelAt(scaled, i, 0) : PixelAt(scaled, across, i);
+                    EXPECT_EQ(pixel, LevelPixel(test.expected[static_cast<size_t>(i)], across))
+                        << test.name << (alongRows ? " along the row" : " down the column") << " at " << i;
+                }
+        }
+    }
+}
+
+// A 1000:1 reduction reads 400 pixels per tap set: the step at 500 reaches the four pixels whose
+// kernels cover it, the first of which sees only the negative lobe; the others stay exact.
+TEST(ResampleTest, AHugeReductionKeepsAStepWithinTheKernelsThatReachIt) {
+    const std::vector<int> step = Step(1000, 500);
+    const QImage scaled = Resample(LevelsBitmap(step, 1000, 1, true), 10, 1, Filter::Bicubic);
+    std::vector<int> levels;
+    for (int x = 0; x < 10; ++x) levels.push_back(static_cast<int>(PixelAt(scaled, x, 0) >> 24));
+    for (int x : {0, 1, 2, 3}) EXPECT_EQ(levels[static_cast<size_t>(x)], 0) << x;
+    for (int x : {6, 7, 8, 9}) EXPECT_EQ(levels[static_cast<size_t>(x)], 255) << x;
+    // The step's mirror: the two pixels beside it share its whole height (about 21 and 234).
+    EXPECT_GT(levels[4], 10);
+    EXPECT_LT(levels[4], 32);
+    EXPECT_NEAR(levels[4] + levels[5], 255, 1);
+}
+
+// A part of a bitmap is sampled where it lies and reads nothing outside it.
+TEST(ResampleTest, RegionsReadOnlyTheirPixels) {
+    // Whole pixels at scale 1 are copied; the white pixels around them are never read.
+    const QImage row = LevelsBitmap({255, 255, 10, 20, 30, 40, 255, 255}, 8, 1, true);
+    const QImage copied = Resample(row, SourceRegion{2, 0, 4, 1}, 4, 1, Filter::Bicubic);
+    // Half a pixel in, each output pixel lies across two sources and is their mean, rounded up.
+    const QImage shifted = Resample(LevelsBitmap({0, 100, 200, 101, 0, 255}, 6, 1, true), SourceRegion{0.5, 0, 4, 1}, 4, 1,
+                                    Filter::Bilinear);
+    // A part that reaches past the picture: the last pixel repeats beyond it, as at any edge.
+    const QImage beyond = Resample(LevelsBitmap({90, 90, 0, 200}, 4, 1, true), SourceRegion{2, 0, 4, 1}, 8, 1, Filter::Bilinear);
+    const std::pair<const QImage*, std::vector<int>> expected[] = {
+        {&copied, {10, 20, 30, 40}}, {&shifted, {50, 150, 151, 51}}, {&beyond, {0, 50, 150, 200, 200, 200, 200, 200}}};
+    for (const auto& [scaled, levels] : expected)
+        for (int x = 0; x < static_cast<int>(levels.size()); ++x)
+            EXPECT_EQ(PixelAt(*scaled, x, 0), LevelPixel(levels[static_cast<size_t>(x)], 0)) << x;
+}
+
 TEST(ResampleTest, NearestRepeatsPixelsExactly) {
     const QImage scaled = Resample(MakeBitmap(2, 1, {A, B}), 4, 2, Filter::Nearest);
     EXPECT_EQ(AllPixels(scaled), (std::vector<uint32_t>{A, A, B, B, A, A, B, B}));
