@@ -1,9 +1,19 @@
 #include "resize_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace lumivo {
+
+namespace {
+
+// Sizes worked out in 64 bits and kept within an int, so that a huge entry stays huge (and is
+// refused as too large) instead of wrapping round to a small one.
+int Clamped(int64_t size) { return static_cast<int>(std::clamp<int64_t>(size, 0, std::numeric_limits<int>::max())); }
+
+}  // namespace
 
 ResizeSettings::ResizeSettings(int sourceWidth, int sourceHeight) : sourceWidth_(sourceWidth), sourceHeight_(sourceHeight) {
     UpdateNewSize();
@@ -14,8 +24,8 @@ void ResizeSettings::UpdateNewSize() {
         newWidth_ = widthValue_;
         newHeight_ = heightValue_;
     } else {
-        newWidth_ = static_cast<int>(static_cast<uint32_t>(widthValue_) * static_cast<uint32_t>(sourceWidth_) / 100u);
-        newHeight_ = static_cast<int>(static_cast<uint32_t>(heightValue_) * static_cast<uint32_t>(sourceHeight_) / 100u);
+        newWidth_ = Clamped(static_cast<int64_t>(widthValue_) * sourceWidth_ / 100);
+        newHeight_ = Clamped(static_cast<int64_t>(heightValue_) * sourceHeight_ / 100);
     }
 }
 
@@ -25,7 +35,7 @@ void ResizeSettings::SetWidthValue(int value) {
         if (unit_ == kPercent)
             heightValue_ = value;
         else if (sourceWidth_ > 0)
-            heightValue_ = static_cast<int>(static_cast<int64_t>(value) * sourceHeight_ / sourceWidth_);
+            heightValue_ = Clamped(static_cast<int64_t>(value) * sourceHeight_ / sourceWidth_);
     }
     UpdateNewSize();
 }
@@ -36,7 +46,7 @@ void ResizeSettings::SetHeightValue(int value) {
         if (unit_ == kPercent)
             widthValue_ = value;
         else if (sourceHeight_ > 0)
-            widthValue_ = static_cast<int>(static_cast<int64_t>(value) * sourceWidth_ / sourceHeight_);
+            widthValue_ = Clamped(static_cast<int64_t>(value) * sourceWidth_ / sourceHeight_);
     }
     UpdateNewSize();
 }
@@ -44,8 +54,8 @@ void ResizeSettings::SetHeightValue(int value) {
 void ResizeSettings::SetUnit(Unit unit) {
     if (unit == unit_) return;
     if (unit == kPercent) {
-        widthValue_ = sourceWidth_ > 0 ? static_cast<int>(static_cast<int64_t>(newWidth_) * 100 / sourceWidth_) : 0;
-        heightValue_ = sourceHeight_ > 0 ? static_cast<int>(static_cast<int64_t>(newHeight_) * 100 / sourceHeight_) : 0;
+        widthValue_ = sourceWidth_ > 0 ? Clamped(static_cast<int64_t>(newWidth_) * 100 / sourceWidth_) : 0;
+        heightValue_ = sourceHeight_ > 0 ? Clamped(static_cast<int64_t>(newHeight_) * 100 / sourceHeight_) : 0;
     } else {
         widthValue_ = sourceWidth_;
         heightValue_ = sourceHeight_;
@@ -57,7 +67,7 @@ void ResizeSettings::SetUnit(Unit unit) {
 std::string ResizeSettings::Label(int newSize, int sourceSize) const {
     char text[64];
     if (unit_ == kPixels)
-        std::snprintf(text, sizeof text, "pixels (%d%%)", sourceSize > 0 ? static_cast<int>(static_cast<int64_t>(newSize) * 100 / sourceSize) : 0);
+        std::snprintf(text, sizeof text, "pixels (%d%%)", sourceSize > 0 ? Clamped(static_cast<int64_t>(newSize) * 100 / sourceSize) : 0);
     else
         std::snprintf(text, sizeof text, "%%   (%d pixels)", newSize);
     return text;

@@ -1,10 +1,10 @@
 #include "about_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "dialog_layout.h"
 #include "hyperlink.h"
 #include "icons.h"
 
@@ -36,8 +36,7 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent), link_(new HyperLink(this)
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(text, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QDialogButtonBox* buttons = DialogButtons(*this, QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 14);
     layout->addLayout(top);

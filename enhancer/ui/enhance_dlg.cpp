@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "picture_dialog_layout.h"
+#include "dialog_layout.h"
 #include "preview_ctrl.h"
 #include "transform.h"
 

@@ -41,6 +41,19 @@ constexpr char kOpenFilter[] =
 
 QString MenuText(const std::string& text) { return QString::fromStdString(text.substr(0, text.find('\t'))).trimmed(); }
 
+// A toolbar button's tip: what it does and its key, the main keyboard's where it has one there.
+QString ButtonTip(const QString& text, const QAction& action) {
+    const QList<QKeySequence> keys = action.shortcuts();
+    if (keys.isEmpty()) return text;
+    QKeySequence shown = keys.front();
+    for (const QKeySequence& key : keys)
+        if (!(key[0].keyboardModifiers() & Qt::KeypadModifier)) {
+            shown = key;
+            break;
+        }
+    return QStringLiteral("%1 (%2)").arg(text, shown.toString(QKeySequence::NativeText));
+}
+
 }  // namespace
 
 MainFrame::MainFrame(LumivoDocument& document)
@@ -173,7 +186,7 @@ void MainFrame::BuildToolBar() {
     const auto button = [this](const char* name, Tool icon, const QString& tip) {
         QAction* action = Action(QString::fromLatin1(name));
         action->setIcon(ToolIcon(icon));
-        action->setToolTip(tip);
+        action->setToolTip(ButtonTip(tip, *action));
         toolbar_->addAction(action);
     };
     if (batchMode_) {
@@ -202,7 +215,7 @@ void MainFrame::BuildToolBar() {
     rotateButton_ = rotate;
     rotate->setObjectName(QStringLiteral("rotate"));
     rotate->setIcon(ToolIcon(Tool::Rotate));
-    rotate->setToolTip(QStringLiteral("Rotate"));
+    rotate->setToolTip(QStringLiteral("Rotate 90\u00b0 clockwise; the arrow offers the other turns"));
     rotate->setMenu(rotateMenu_);
     rotate->setPopupMode(QToolButton::MenuButtonPopup);
     connect(rotate, &QToolButton::clicked, this, [this] { Rotate(90, false, false); });
@@ -388,7 +401,7 @@ void MainFrame::StateChanged() {
     if (rotateButton_) rotateButton_->setEnabled(picture);
     QAction* undo = Action(QStringLiteral("undo"));
     undo->setText(MenuText(document_.UndoMenuText()));
-    undo->setToolTip(undo->text());
+    undo->setToolTip(ButtonTip(undo->text(), *undo));
     undo->setIcon(ToolIcon(document_.CanRedo() ? Tool::Redo : Tool::Undo));
     undo->setEnabled(picture && (document_.CanUndo() || document_.CanRedo()));
     Action(QStringLiteral("previous"))->setEnabled(document_.CanStepPrevious());

@@ -1,7 +1,6 @@
 #include "print_picture.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "dialog_layout.h"
 #include "hyperlink.h"
 #include "levels.h"
 #include "printing.h"
@@ -44,8 +44,7 @@ NoPrinterDlg::NoPrinterDlg(QWidget* parent)
     line->addWidget(new QLabel(QStringLiteral("to use  "), this));
     line->addWidget(link_);
     line->addStretch(1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &NoPrinterDlg::accept);
+    QDialogButtonBox* buttons = DialogButtons(*this, QDialogButtonBox::Ok);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 12);
     layout->addWidget(new QLabel(QStringLiteral("To get high quality printing we recommend you"), this));

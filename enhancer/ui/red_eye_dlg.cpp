@@ -20,7 +20,7 @@
 #include "color_static.h"
 #include "dlg_toolbar.h"
 #include "icons.h"
-#include "picture_dialog_layout.h"
+#include "dialog_layout.h"
 
 namespace lumivo {
 

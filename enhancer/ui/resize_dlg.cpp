@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "dialog_layout.h"
 #include "user_prompt.h"
 
 namespace lumivo {
@@ -65,9 +65,7 @@ ResizeDlg::ResizeDlg(int sourceWidth, int sourceHeight, QWidget* parent)
     form->addRow(QString(), lock_);
     auto* source = new QLabel(QStringLiteral("Current size: %1 \u00d7 %2 pixels").arg(sourceWidth).arg(sourceHeight), this);
     source->setEnabled(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ResizeDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->addWidget(source);

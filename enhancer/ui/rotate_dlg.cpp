@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <cstring>
 
 #include "angle_dial.h"
+#include "dialog_layout.h"
 #include "levels.h"
 #include "transform.h"
 
@@ -245,9 +245,7 @@ RotateDlg::RotateDlg(const Dib& picture, QWidget* parent)
     top->addWidget(thumbnail_, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(controls);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(top);

@@ -1,11 +1,11 @@
 #include "sharpen_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "dialog_layout.h"
 #include "preview_ctrl.h"
 #include "sharpen.h"
 
@@ -34,9 +34,7 @@ SharpenDlg::SharpenDlg(const Dib& picture, SharpenOperation& operation, QWidget*
     row->addWidget(blur);
     row->addWidget(slider_, 1);
     row->addWidget(sharpen);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(preview_, 1);
     layout->addLayout(row);

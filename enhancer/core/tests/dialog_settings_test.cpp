@@ -51,6 +51,24 @@ TEST(ResizeSettingsTest, UnlockedSidesAndTheLimits) {
     EXPECT_FALSE(ResizeSettings(0, 100).SourceValid());
 }
 
+// The largest entries the edits take stay too large in every unit and never wrap round to a size
+// that would pass.
+TEST(ResizeSettingsTest, HugeEntriesAreRefusedAsTooLarge) {
+    struct Case {
+        ResizeSettings::Unit unit;
+        int source, entry;
+    };
+    for (const Case& c : {Case{ResizeSettings::kPercent, 1600, 2684355}, {ResizeSettings::kPercent, 1600, 999999999},
+                          {ResizeSettings::kPixels, 1, 999999999}, {ResizeSettings::kPixels, 1600, 999999999}}) {
+        ResizeSettings resize(c.source, 1);
+        resize.SetUnit(c.unit);
+        resize.SetWidthValue(c.entry);  // locked: the height follows
+        EXPECT_GE(resize.NewWidth(), 10000) << c.entry;
+        EXPECT_GE(resize.HeightValue(), 0) << c.entry;
+        EXPECT_EQ(resize.Check(), ResizeSettings::Verdict::TooLarge) << c.unit << " " << c.source << " " << c.entry;
+    }
+}
+
 TEST(PrintPlacementTest, DotsPerPixelAndFittingOnThePage) {
     struct Case {
         int width, height, dpiX, dpiY, pageWidth, pageHeight;

@@ -179,6 +179,56 @@ TEST_F(MainFrameTest, TheRotateMenuOffersTurnsAndFlips) {
     rotate->menu()->hide();
 }
 
+// Every toolbar button says what it does, with its key where it has one, in both toolbars.
+TEST_F(MainFrameTest, EveryToolbarButtonHasItsTip) {
+    StartWith({Picture("t.jpg", 300, 200)});
+    MainFrame& window = session_->Window();
+    struct Tip {
+        const char* action;
+        QString text;
+    };
+    const auto tips = [&window] {
+        QApplication::processEvents();  // the toolbar replaced is gone
+        std::vector<QToolButton*> buttons;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                if (button->isVisibleTo(bar) && button->objectName() != QStringLiteral("qt_toolbar_ext_button")) buttons.push_back(button);
+        return buttons;
+    };
+    std::vector<QToolButton*> single = tips();
+    EXPECT_GE(single.size(), 14u);
+    for (QToolButton* button : single) EXPECT_FALSE(button->toolTip().isEmpty()) << button->text().toStdString();
+    for (const Tip& tip : {Tip{"open", QStringLiteral("Open (Ctrl+O)")}, {"save", QStringLiteral("Save (Ctrl+S)")},
+                           {"undo", QStringLiteral("Undo (Ctrl+Z)")}, {"zoomIn", QStringLiteral("Zoom in (Ctrl++)")},
+                           {"actualPixels", QStringLiteral("Actual pixels (Num+/)")}, {"freeCrop", QStringLiteral("Crop (Ctrl+R)")},
+                           {"about", QStringLiteral("About Lumivo")}})
+        EXPECT_EQ(window.Action(QString::fromLatin1(tip.action))->toolTip(), tip.text) << tip.action;
+    Trigger("rotateRight");
+    Trigger("undo");
+    EXPECT_EQ(window.Action(QStringLiteral("undo"))->toolTip(), QStringLiteral("Redo (Ctrl+Z)"));
+
+    window.SetBatchMode(true);
+    for (QToolButton* button : tips()) EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_EQ(window.Action(QStringLiteral("next"))->toolTip(), QStringLiteral("Next image (PgDown)"));
+}
+
+// The name, size and scale panes show their whole texts, however long the name and however
+// narrow the window.
+TEST_F(MainFrameTest, TheStatusPanesHoldTheirTexts) {
+    StartWith({Picture("harbour_at_dawn_from_the_north_pier_2024-05-17_14-03-22.jpg", 600, 400)});
+    MainFrame& window = session_->Window();
+    for (int width : {1100, 600, 200}) {
+        window.resize(width, 500);
+        QApplication::processEvents();
+        for (int pane = 0; pane < 3; ++pane) {
+            const QString text = window.Status()->PaneText(pane);
+            ASSERT_FALSE(text.isEmpty()) << pane;
+            EXPECT_GE(window.Status()->PaneRect(pane).width(), window.Status()->fontMetrics().horizontalAdvance(text))
+                << width << ": " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(MainFrameTest, WithoutPicturesOnlyOpeningIsOffered) {
     StartWith({});
     MainFrame& window = session_->Window();

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,11 +109,23 @@ TEST(SharpenDlgTest, SliderSetsTheAmountAndThePreviewShowsIt) {
     dialog.show();
     Settle();
     EXPECT_EQ(dialog.AmountLabel()->text(), QStringLiteral("Amount 0%"));
+    const auto shown = [&dialog] {
+        Settle();
+        return dialog.Preview()->DisplayCache().copy();
+    };
+    const QImage plain = shown();
     dialog.Slider()->setValue(0);
     EXPECT_EQ(operation.Amount(), -40);
     EXPECT_EQ(dialog.AmountLabel()->text(), QStringLiteral("Amount -40%"));
+    const QImage blurred = shown();
+    EXPECT_NE(blurred, plain);
+    dialog.Slider()->setValue(100);
+    EXPECT_EQ(shown(), plain) << "back to no change";
     dialog.Slider()->setValue(200);
     EXPECT_EQ(dialog.AmountLabel()->text(), QStringLiteral("Amount 100%"));
+    const QImage sharpened = shown();
+    EXPECT_NE(sharpened, plain);
+    EXPECT_NE(sharpened, blurred);
     EXPECT_DOUBLE_EQ(dialog.Preview()->Zoom(), 1);
     EXPECT_TRUE(lumivotest::SaveScreenshot(&dialog, QStringLiteral("sharpen_dialog")));
     const Dib sharp = operation.ApplyToWhole(picture);
@@ -151,7 +164,7 @@ TEST(ResizeDlgTest, PercentPixelsAndRefusedSizes) {
     EXPECT_EQ(prompt.asked.back(), "Image too large.");
     dialog.HeightEdit()->clear();
     QTest::keyClicks(dialog.HeightEdit(), QStringLiteral("0"));
-    dialog.accept();
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();  // OK checks as well
     EXPECT_EQ(prompt.asked.back(), "Size of image undefined.");
     EXPECT_TRUE(dialog.isVisible());
     SetUserPrompt(nullptr);

@@ -1,16 +1,21 @@
-#include "picture_dialog_layout.h"
+#include "dialog_layout.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace lumivo {
 
+QDialogButtonBox* DialogButtons(QDialog& dialog, QDialogButtonBox::StandardButtons buttons) {
+    auto* box = new QDialogButtonBox(buttons, &dialog);
+    // accept() as the dialog overrides it, where it checks its entries first.
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return box;
+}
+
 QDialogButtonBox* LayOutPictureDialog(QDialog& dialog, QWidget* view, std::initializer_list<QWidget*> settings) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(dialog);
     auto* side = new QVBoxLayout;
     for (QWidget* widget : settings) side->addWidget(widget);
     side->addStretch(1);
