@@ -10,16 +10,18 @@
 // photo, one process per picture through xargs -P with as many processes as workers, and the
 // peak memory of the run, each beside the machine's load average as it began.
 //
-//   album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [parameter=value ...]
+//   album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [--no-vips] [parameter=value ...]
 //
 // --photos: the folder's JPEGs in name order, repeated (as hard links) up to the album size.
 // --sizes: the album sizes, each a run of its own with the peak memory counted afresh (200).
 // --workers: the plug-in's PictureWorkers setting (default: every core the process may use).
+// --no-vips: libvips is not run.
 // --template: that template runs with the values given (JPEGQuality=85 and
 // InterpolationMode=Bicubic unless given otherwise); Folio takes PictureSize and ThumbnailSize.
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <turbojpeg.h>
 
@@ -94,9 +96,17 @@ void MakePhotos(const std::string& folder, int count) {
     for (std::thread& maker : makers) maker.join();
 }
 
+// The file's bytes in place of those the vector held; empty when it cannot be read.
+void ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    bytes.resize(file ? static_cast<size_t>(file.tellg()) : 0);
+    if (!file.seekg(0).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
+}
+
 std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    ReadFile(path, bytes);
+    return bytes;
 }
 
 // A gallery of 20 thumbnails a page and a page per photo.
@@ -161,52 +171,117 @@ void TakeDefaults(CQuiveraImpl& album) {
     }
 }
 
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+// The calling thread's processor time so far.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
-// The floor for one photo on one core: one libjpeg-turbo decode at the smallest DCT scale that
-// still covers the picture, and the encodes of a picture and a thumbnail of those sizes. The
-// fastest of three tries of each of the first photos, averaged over them.
+// The process's processor time and minor page faults so far.
+struct Usage {
+    double CpuSeconds = 0;
+    long Faults = 0;
+
+    static Usage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return Usage{seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_minflt};
+    }
+    Usage operator-(const Usage& before) const { return Usage{CpuSeconds - before.CpuSeconds, Faults - before.Faults}; }
+};
+
+// The floor's work on one photo: one libjpeg-turbo decode at the smallest DCT scale that still
+// covers the picture, and the encodes of a picture and a thumbnail of those sizes.
+class FloorWork {
+public:
+    FloorWork(int pictureSide, int thumbnailSide)
+        : pictureSide_(pictureSide), thumbnailSide_(thumbnailSide), decoder_(tjInitDecompress()), encoder_(tjInitCompress()) {}
+    ~FloorWork() {
+        tjDestroy(decoder_);
+        tjDestroy(encoder_);
+    }
+    FloorWork(const FloorWork&) = delete;
+    FloorWork& operator=(const FloorWork&) = delete;
+
+    // Measures the photo and sizes the pixels for it; false when it is no JPEG.
+    bool Prepare(const std::vector<uint8_t>& jpeg) {
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        if (tjDecompressHeader3(decoder_, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) != 0) return false;
+        const double fit = std::min(1.0, static_cast<double>(pictureSide_) / std::max(width, height));
+        pictureW_ = std::max(1, static_cast<int>(width * fit));
+        pictureH_ = std::max(1, static_cast<int>(height * fit));
+        int denominator = 1;
+        for (int d : {8, 4, 2})
+            if ((width + d - 1) / d >= pictureW_ && (height + d - 1) / d >= pictureH_) {
+                denominator = d;
+                break;
+            }
+        decodedW_ = (width + denominator - 1) / denominator;
+        decodedH_ = (height + denominator - 1) / denominator;
+        pixels_.resize(static_cast<size_t>(decodedW_) * decodedH_ * 4);
+        encoded_.resize(std::max<size_t>(encoded_.size(), tjBufSize(std::max(pictureW_, thumbnailSide_), std::max(pictureH_, thumbnailSide_), TJSAMP_420)));
+        return true;
+    }
+
+    // The decode and the two encodes of the photo last prepared.
+    void Run(const std::vector<uint8_t>& jpeg) {
+        tjDecompress2(decoder_, jpeg.data(), jpeg.size(), pixels_.data(), decodedW_, 0, decodedH_, TJPF_RGBA, 0);
+        for (const auto& [w, h] : {std::pair{pictureW_, pictureH_}, std::pair{thumbnailSide_, thumbnailSide_}}) {
+            unsigned char* out = encoded_.data();
+            unsigned long size = encoded_.size();
+            tjCompress2(encoder_, pixels_.data(), std::min(w, decodedW_), decodedW_ * 4, std::min(h, decodedH_), TJPF_RGBA, &out,
+                        &size, TJSAMP_420, 85, TJFLAG_NOREALLOC);
+        }
+    }
+
+private:
+    const int pictureSide_, thumbnailSide_;
+    tjhandle decoder_, encoder_;
+    int pictureW_ = 0, pictureH_ = 0, decodedW_ = 0, decodedH_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::vector<unsigned char> encoded_;  // kept from photo to photo, as the pixels are
+};
+
+// The floor for one photo on one core: the fastest of three tries of the floor's work on each of
+// the first photos, averaged over them.
 double FloorSecondsPerPhoto(const std::vector<std::string>& photos, int pictureSide, int thumbnailSide) {
-    tjhandle decoder = tjInitDecompress(), encoder = tjInitCompress();
+    FloorWork work(pictureSide, thumbnailSide);
     const int count = std::min<int>(10, static_cast<int>(photos.size()));
     double total = 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> jpeg = FileBytes(photos[static_cast<size_t>(i)]);
-        int width = 0, height = 0, subsampling = 0, colourspace = 0;
-        if (tjDecompressHeader3(decoder, jpeg.data(), jpeg.size(), &width, &height, &subsampling, &colourspace) != 0) continue;
-        const double fit = std::min(1.0, static_cast<double>(pictureSide) / std::max(width, height));
-        const int pictureW = std::max(1, static_cast<int>(width * fit)), pictureH = std::max(1, static_cast<int>(height * fit));
-        int denominator = 1;
-        for (int d : {8, 4, 2})
-            if ((width + d - 1) / d >= pictureW && (height + d - 1) / d >= pictureH) {
-                denominator = d;
-                break;
-            }
-        const int decodedW = (width + denominator - 1) / denominator, decodedH = (height + denominator - 1) / denominator;
-        std::vector<uint8_t> pixels(static_cast<size_t>(decodedW) * decodedH * 4);
+        if (!work.Prepare(jpeg)) continue;
         double best = 1e9;
         for (int attempt = 0; attempt < 3; ++attempt) {
             const auto start = std::chrono::steady_clock::now();
-            tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.data(), decodedW, 0, decodedH, TJPF_RGBA, 0);
-            for (const auto& [w, h] : {std::pair{pictureW, pictureH}, std::pair{thumbnailSide, thumbnailSide}}) {
-                unsigned char* out = nullptr;
-                unsigned long size = 0;
-                tjCompress2(encoder, pixels.data(), std::min(w, decodedW), decodedW * 4, std::min(h, decodedH), TJPF_RGBA, &out,
-                            &size, TJSAMP_420, 85, 0);
-                tjFree(out);
-            }
+            work.Run(jpeg);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         total += best;
     }
-    tjDestroy(decoder);
-    tjDestroy(encoder);
     return count ? total / count : 0;
+}
+
+// What this machine reaches with every worker busy: as many threads as workers, each reading the
+// album's photos in turn from their files into a buffer of its own and doing the floor's work on
+// them; the wall time.
+double ParallelFloorSeconds(const std::vector<std::string>& photos, int workers, int pictureSide, int thumbnailSide) {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    const auto start = std::chrono::steady_clock::now();
+    for (int t = 0; t < workers; ++t)
+        threads.emplace_back([&] {
+            FloorWork work(pictureSide, thumbnailSide);
+            std::vector<uint8_t> jpeg;
+            for (size_t i; (i = next++) < photos.size();) {
+                ReadFile(photos[i], jpeg);
+                if (work.Prepare(jpeg)) work.Run(jpeg);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // vipsthumbnail making the same two pictures of every photo, a process per picture, as many at
@@ -260,6 +335,7 @@ struct Options {
     std::string templateFolder;  // empty: the fixture theme, written here
     std::vector<int> sizes{200};
     int workers = 0;  // 0: every core the process may use
+    bool vips = true;
     std::vector<std::string> values{"JPEGQuality=85", "InterpolationMode=Bicubic"};
 };
 
@@ -278,6 +354,8 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
             options.templateFolder = *folder;
         } else if (auto workers = value("--workers")) {
             options.workers = std::max(0, qv::AtoI(*workers));
+        } else if (argument == "--no-vips") {
+            options.vips = false;
         } else if (auto sizes = value("--sizes")) {
             options.sizes.clear();
             std::istringstream list(*sizes);
@@ -334,7 +412,7 @@ int ParameterNumber(const Options& options, const char* name, int otherwise) {
 int main(int argc, char** argv) {
     const std::optional<Options> read = ReadOptions(argc, argv);
     if (!read) {
-        std::fprintf(stderr, "usage: album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [parameter=value ...]\n");
+        std::fprintf(stderr, "usage: album_bench [--photos=DIR] [--sizes=N,N...] [--workers=N] [--template=FOLDER] [--no-vips] [parameter=value ...]\n");
         return 2;
     }
     const Options& options = *read;
@@ -416,24 +494,34 @@ int main(int argc, char** argv) {
 
             const long before = qvbench::StatusMegabytes("VmRSS:");
             qvbench::ResetPeakMemory();
-            const double cpuBefore = CpuSeconds();
+            const Usage usageBefore = Usage::Now();
+            const double callingBefore = ThreadCpuSeconds();
             const auto start = std::chrono::steady_clock::now();
             const std::string load = LoadAverage();
             const int generated = quivera.Generate();
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const double cpu = CpuSeconds() - cpuBefore;
+            const Usage used = Usage::Now() - usageBefore;
+            const double calling = ThreadCpuSeconds() - callingBefore;
             const long peak = qvbench::StatusMegabytes("VmHWM:");
             const double floor = floorPerPhoto * count / workers;
+            const std::string parallelLoad = LoadAverage();
+            const Usage floorBefore = Usage::Now();
+            const double parallelFloor = ParallelFloorSeconds(album, workers, pictureSide, thumbnailSide);
+            const Usage floorUsed = Usage::Now() - floorBefore;
             const std::string vipsLoad = LoadAverage();
-            const double vips = VipsSeconds(album, folder + "/vips", workers, pictureSide, thumbnailSide);
+            const double vips = options.vips ? VipsSeconds(album, folder + "/vips", workers, pictureSide, thumbnailSide) : 0;
 
             std::printf("Album of %d photos from %s on %d workers: %s in %.2f s (%.1f photos per second), load average %s\n",
                         count, templateFolder.c_str(), workers, generated == QV_OK ? "generated" : "FAILED", seconds,
                         count / seconds, load.c_str());
-            std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU a photo\n", floor, seconds, seconds / floor,
-                        cpu / count * 1000);
-            if (vips > 0) std::printf("  libvips per photo in parallel: %.2f s, ours %.1fx faster (load average %s)\n", vips, vips / seconds, vipsLoad.c_str());
-            else std::printf("  libvips per photo in parallel: vipsthumbnail failed\n");
+            std::printf("  floor %.3f s, ours %.3f s: %.2fx the floor; %.1f ms CPU and %ld page faults a photo, %.2f s CPU on the calling thread\n",
+                        floor, seconds, seconds / floor, used.CpuSeconds / count * 1000, used.Faults / count, calling);
+            std::printf("  parallel floor (%d threads doing only the floor's work) %.3f s, %.1f ms CPU a photo; ours %.2fx that (load average %s)\n",
+                        workers, parallelFloor, floorUsed.CpuSeconds / count * 1000, seconds / parallelFloor, parallelLoad.c_str());
+            if (options.vips) {
+                if (vips > 0) std::printf("  libvips per photo in parallel: %.2f s, ours %.1fx faster (load average %s)\n", vips, vips / seconds, vipsLoad.c_str());
+                else std::printf("  libvips per photo in parallel: vipsthumbnail failed\n");
+            }
             std::printf("  peak memory %ld MB (%ld MB held before the run)\n", peak, before);
             if (fixtureTheme) {
                 const int wrong = WrongPictures(albumFolder, count);

@@ -42,32 +42,40 @@ void CountBitmap(int64_t bytes) {
 class BufferPool {
 public:
     Block* Take(size_t bytes) {
+        const size_t capacity = (bytes + kPage - 1) / kPage * kPage;
+        Block* other = nullptr;
         {
             std::lock_guard guard(lock_);
             // The smallest that is large enough and not much larger (a larger one would hold
-            // memory that the picture does not use); when none is, another one goes, so that the
-            // buffers kept never outnumber those in use at the busiest moment.
-            auto best = free_.end(), other = free_.end();
+            // memory that the picture does not use); when none is, the largest other one is
+            // resized to this one, so that the buffers kept never outnumber those in use at the
+            // busiest moment, and the pages it had serve the new picture without a fault.
+            auto best = free_.end(), largest = free_.end();
             for (auto it = free_.begin(); it != free_.end(); ++it) {
                 if ((*it)->capacity >= bytes && (*it)->capacity <= bytes + bytes / 4) {
                     if (best == free_.end() || (*it)->capacity < (*best)->capacity) best = it;
-                } else if (other == free_.end() || (*it)->capacity > (*other)->capacity) {
-                    other = it;
+                } else if (largest == free_.end() || (*it)->capacity > (*largest)->capacity) {
+                    largest = it;
                 }
             }
-            if (best != free_.end()) {
-                Block* block = *best;
-                free_.erase(best);
+            const auto taken = best != free_.end() ? best : largest;
+            if (taken != free_.end()) {
+                Block* block = *taken;
+                free_.erase(taken);
                 keptBytes_ -= block->capacity;
-                return block;
-            }
-            if (other != free_.end()) {
-                keptBytes_ -= (*other)->capacity;
-                Free(*other);
-                free_.erase(other);
+                if (taken == best) return block;
+                other = block;
             }
         }
-        const size_t capacity = (bytes + kPage - 1) / kPage * kPage;
+        if (other) {
+            void* moved = mremap(other->data, other->capacity, capacity, MREMAP_MAYMOVE);
+            if (moved != MAP_FAILED) {
+                other->data = static_cast<uint8_t*>(moved);
+                other->capacity = capacity;
+                return other;
+            }
+            Free(other);
+        }
         void* data = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data == MAP_FAILED) return nullptr;
         Block* block = new (std::nothrow) Block{static_cast<uint8_t*>(data), capacity, true};

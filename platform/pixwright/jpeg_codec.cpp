@@ -2,6 +2,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -124,12 +125,28 @@ QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight) {
 bool EncodeJpeg(const QImage& image, int quality, QByteArray* out) {
     tjhandle handle = Compressor();
     if (!handle || image.isNull()) return false;
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const int result = tjCompress2(handle, image.constBits(), image.width(), static_cast<int>(image.bytesPerLine()),
-                                   image.height(), TJPF_RGBA, &buffer, &size, TJSAMP_420, std::clamp(quality, 1, 100), 0);
+    // Each thread keeps the buffer it encoded into, as large as the largest picture it encoded
+    // needs, up to kKeptBytes: a fresh one per picture costs a page fault for every 4 KB written.
+    constexpr unsigned long kKeptBytes = 32ul << 20;
+    struct BufferFreer {
+        void operator()(unsigned char* buffer) const { tjFree(buffer); }
+    };
+    using Buffer = std::unique_ptr<unsigned char, BufferFreer>;
+    thread_local Buffer tKept;
+    thread_local unsigned long tKeptBytes = 0;
+    const unsigned long needed = tjBufSize(image.width(), image.height(), TJSAMP_420);
+    if (needed == static_cast<unsigned long>(-1) || needed > INT_MAX) return false;
+    if (needed > tKeptBytes && needed <= kKeptBytes) {
+        tKept.reset(tjAlloc(static_cast<int>(needed)));
+        tKeptBytes = tKept ? needed : 0;
+    }
+    const Buffer once(needed > tKeptBytes ? tjAlloc(static_cast<int>(needed)) : nullptr);
+    unsigned char* buffer = needed > tKeptBytes ? once.get() : tKept.get();
+    if (!buffer) return false;
+    unsigned long size = needed;
+    const int result = tjCompress2(handle, image.constBits(), image.width(), static_cast<int>(image.bytesPerLine()), image.height(),
+                                   TJPF_RGBA, &buffer, &size, TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC);
     if (result == 0) *out = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    tjFree(buffer);
     return result == 0;
 }
 

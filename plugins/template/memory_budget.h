@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace qv::tmpl {
 
@@ -17,10 +19,16 @@ public:
     void Acquire(int64_t bytes);
     void Release(int64_t bytes);
 
-    // An eighth of the machine's memory, at most kMaxBytes and at least kMinBytes.
+    // For the memory this process may use: the machine's, or less when its control group's
+    // memory.max (cgroup v2) or memory.limit_in_bytes (v1) says so.
     static int64_t ForThisMachine();
+    // An eighth of that much memory, at most kMaxBytes and at least kMinBytes.
+    static int64_t ForMemory(int64_t bytes);
+    // The bytes a control group's memory limit file allows; none when the file is missing, says
+    // "max" or holds no number.
+    static std::optional<int64_t> LimitInFile(const std::string& path);
     static constexpr int64_t kMinBytes = 64LL << 20;
-    static constexpr int64_t kMaxBytes = 288LL << 20;
+    static constexpr int64_t kMaxBytes = 320LL << 20;
 
 private:
     std::mutex lock_;

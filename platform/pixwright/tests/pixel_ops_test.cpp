@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "bitmap.h"
@@ -38,6 +42,34 @@ TEST(BitmapPoolTest, FreedBitmapsAreReusedAndKeptWithinTheirBound) {
     const QImage again = pixwright::NewBitmap(kSide, kSide);
     EXPECT_FALSE(again.isNull());
     EXPECT_LE(pixwright::KeptBitmapBytes(), kept - kBytes);
+}
+
+// A bitmap of another size than the one freed takes that buffer resized: the pages the freed one
+// had serve it without a fault, whether it is smaller or larger.
+TEST(BitmapPoolTest, ABitmapOfAnotherSizeTakesTheFreedBufferResized) {
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    };
+    const struct {
+        int freedSide, takenSide;  // square bitmaps, 4 bytes a pixel
+    } cases[] = {{3000, 2600}, {2600, 3000}};
+    for (const auto& c : cases) {
+        {
+            QImage freed = NewBitmap(c.freedSide, c.freedSide);
+            ASSERT_FALSE(freed.isNull());
+            std::memset(freed.bits(), 1, static_cast<size_t>(freed.sizeInBytes()));
+        }
+        const long before = faults();
+        QImage taken = NewBitmap(c.takenSide, c.takenSide);
+        ASSERT_FALSE(taken.isNull());
+        std::memset(taken.bits(), 2, static_cast<size_t>(taken.sizeInBytes()));
+        const long pages = static_cast<long>(taken.sizeInBytes()) / 4096;
+        const long newPages = std::max(0L, pages - static_cast<long>(c.freedSide) * c.freedSide * 4 / 4096);
+        EXPECT_LT(faults() - before, newPages + pages / 4) << c.freedSide << " then " << c.takenSide;
+        EXPECT_EQ(taken.pixel(c.takenSide - 1, c.takenSide - 1), 0x02020202u);
+    }
 }
 
 TEST(OpacityTest, APixelThatIsNotOpaqueIsFoundWhereverItLies) {

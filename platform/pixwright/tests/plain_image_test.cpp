@@ -453,6 +453,23 @@ TEST(PlainImageTest, CmykJpegsBecomeRgb) {
     EXPECT_LE(ChannelDistance(PixelAt(small, 6, 2), 0x808080FF), 8);
 }
 
+// A thread encodes into the buffer it kept from its earlier pictures, larger or smaller, and a
+// picture too large to keep one for into a buffer of its own: the bytes are those a fresh thread
+// writes.
+TEST(PlainImageTest, JpegsEncodedInTurnAreThoseOfAFreshThread) {
+    const QSize sizes[] = {{8, 6}, {1600, 1200}, {40, 30}, {4000, 3000}, {1200, 900}, {1601, 1201}};
+    for (const QSize& size : sizes) {
+        const QImage picture = pixtest::PatternBitmap(size.width(), size.height(), size.width()).convertToFormat(QImage::Format_RGBA8888);
+        QByteArray inTurn, fresh;
+        ASSERT_TRUE(pixwright::EncodeJpeg(picture, 85, &inTurn)) << size.width();
+        std::thread([&] { EXPECT_TRUE(pixwright::EncodeJpeg(picture, 85, &fresh)); }).join();
+        EXPECT_EQ(inTurn, fresh) << size.width();
+        ImageRef back = Loaded(inTurn);
+        EXPECT_EQ(back->GetWidth(), size.width());
+        EXPECT_EQ(back->GetHeight(), size.height());
+    }
+}
+
 TEST(PlainImageTest, ShrinkingALargeJpegKeepsItsColours) {
     ImageRef image = Loaded(EncodeWithQt(Quadrants(800, 600), "jpg"));
     ASSERT_TRUE(image->ResizeCut(40, 40));

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -260,6 +262,31 @@ TEST(MemoryBudget, HandsOutNoMoreThanTheBudgetAtOnceButAlonePastIt) {
         });
     for (std::thread& thread : work) thread.join();
     EXPECT_FALSE(overdrawn);
+}
+
+// A control group's limit file holds bytes or "max"; the budget is an eighth of the memory within
+// its bounds.
+TEST(MemoryBudget, TakesTheControlGroupsLimitWhereOneIsWritten) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "qv-cgroup-limit";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* contents;  // nullptr: no such file
+        std::optional<int64_t> limit;
+    } files[] = {
+        {"1073741824\n", 1LL << 30}, {"max\n", std::nullopt}, {"", std::nullopt}, {"-1\n", std::nullopt},
+        {"9223372036854771712\n", 9223372036854771712LL}, {nullptr, std::nullopt},
+    };
+    for (const auto& file : files) {
+        const std::string path = (folder / "memory.max").string();
+        std::filesystem::remove(path);
+        if (file.contents) std::ofstream(path) << file.contents;
+        EXPECT_EQ(qv::tmpl::CMemoryBudget::LimitInFile(path), file.limit) << (file.contents ? file.contents : "no file");
+    }
+    using qv::tmpl::CMemoryBudget;
+    EXPECT_EQ(CMemoryBudget::ForMemory(1LL << 30), 128LL << 20);
+    EXPECT_EQ(CMemoryBudget::ForMemory(256LL << 20), CMemoryBudget::kMinBytes);
+    EXPECT_EQ(CMemoryBudget::ForMemory(24LL << 30), CMemoryBudget::kMaxBytes);
+    EXPECT_LE(CMemoryBudget::ForThisMachine(), CMemoryBudget::kMaxBytes);
 }
 
 class PictureJobsInARun : public PictureJobs {
