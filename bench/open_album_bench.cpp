@@ -3,11 +3,14 @@
 // the list holds every project's name (before any project is read) and the time until every icon
 // is in, with the loader's readers working and the interface thread applying what they post;
 // first for projects as the album saves them (with the small thumbnail beside the project), then
-// for projects without it, whose icon comes from their first picture.
+// for projects without it, whose icon comes from their first picture: a camera picture with its
+// EXIF thumbnail, then a picture without one.
 //
 //   open_album_bench [--projects=N]
 #include <QCoreApplication>
 #include <QImage>
+
+#include <exiv2/exiv2.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +37,19 @@ double Seconds(Clock::time_point from) {
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The picture with a thumbnail in its EXIF data, as a camera writes it.
+std::vector<uint8_t> WithExifThumbnail(const std::vector<uint8_t>& jpeg, const std::vector<uint8_t>& thumbnail) {
+    auto image = Exiv2::ImageFactory::open(jpeg.data(), static_cast<long>(jpeg.size()));
+    image->readMetadata();
+    image->exifData()["Exif.Image.Make"] = "ACME";
+    Exiv2::ExifThumb(image->exifData()).setJpegThumbnail(thumbnail.data(), static_cast<long>(thumbnail.size()));
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    io.seek(0, Exiv2::BasicIo::beg);
+    Exiv2::DataBuf buffer = io.read(static_cast<long>(io.size()));
+    return std::vector<uint8_t>(buffer.pData_, buffer.pData_ + buffer.size_);
 }
 
 // A project as the album saves it, naming pictures and, when given, its thumbnail beside it.
@@ -91,26 +107,38 @@ int main(int argc, char** argv) {
     setenv("QUIVERA_HIVE_DIR", (root / "hive").c_str(), 1);
     QCoreApplication application(argc, argv);
 
-    const std::string photo = (root / "photo.jpg").string();
-    WriteBytes(photo, qvbench::MakeCameraJpeg(4000, 3000, 7));
+    const std::vector<uint8_t> picture = qvbench::MakeCameraJpeg(4000, 3000, 7);
+    const std::string cameraPhoto = (root / "camera.jpg").string(), plainPhoto = (root / "plain.jpg").string();
+    WriteBytes(cameraPhoto, WithExifThumbnail(picture, qvbench::MakeCameraJpeg(160, 120, 5)));
+    WriteBytes(plainPhoto, picture);
     const std::vector<uint8_t> thumbnail = qvbench::MakeCameraJpeg(128, 96, 3);
     qv::wizard::WizardSettings settings;
 
+    struct Case {
+        const char* folder;
+        const char* what;
+        const std::string& photo;
+        bool withThumbnails;
+    };
+    const Case cases[] = {
+        {"saved", "as saved, thumbnail beside each project:", cameraPhoto, true},
+        {"camera", "without thumbnails, icons from each first picture's EXIF thumbnail:", cameraPhoto, false},
+        {"plain", "without thumbnails, icons decoded from each first picture (no EXIF thumbnail):", plainPhoto, false},
+    };
     std::printf("open-album list of %d saved projects (24 pictures of 12 MP each)\n", projects);
     bool met = true;
-    for (bool withThumbnails : {true, false}) {
-        fs::path folder = root / (withThumbnails ? "saved" : "without-thumbnails");
+    for (const Case& c : cases) {
+        fs::path folder = root / c.folder;
         fs::create_directories(folder);
         for (int n = 0; n < projects; ++n)
-            WriteProject((folder / ("album" + std::to_string(n) + ".qvp")).string(), n, photo, withThumbnails,
+            WriteProject((folder / ("album" + std::to_string(n) + ".qvp")).string(), n, c.photo, c.withThumbnails,
                          thumbnail);
         settings.profile().WriteProfileString("Paths", "ProjectPath", folder.string() + "/");
         Timing timing = MeasureList(settings);
-        std::printf("%s\n", withThumbnails ? "as saved, thumbnail beside each project:"
-                                           : "without thumbnails, icons from each first picture:");
+        std::printf("%s\n", c.what);
         std::printf("  names shown:        %8.3f s (%d rows)\n", timing.names, timing.rows);
         std::printf("  every icon shown:   %8.3f s (%d icons)\n", timing.icons, timing.withIcon);
-        if (withThumbnails) {
+        if (c.withThumbnails) {
             met = timing.icons <= 2.0 && timing.rows == projects && timing.withIcon == projects;
             std::printf("  target:             %8.3f s  -> %s\n", 2.0, met ? "met" : "MISSED");
         }

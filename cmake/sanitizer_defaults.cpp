@@ -14,8 +14,11 @@ extern "C" __attribute__((visibility("default"), used)) const char* __ubsan_defa
 
 // Qt is not built with ThreadSanitizer: its mutexes wait on futexes the sanitizer does not see,
 // so what QMutex orders inside Qt (the image-format plug-in loader, the font database, shared
-// QImage data) looks unordered. Only reports with a frame inside Qt's own libraries are dropped.
+// QImage data) looks unordered. GLib, under Qt's event loop, is not built with it either: a
+// thread that posts an event wakes the loop through GLib's own locks. Only reports with a frame
+// inside those libraries are dropped.
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions() {
     return "race:libQt6Core.so\n"
-           "race:libQt6Gui.so\n";
+           "race:libQt6Gui.so\n"
+           "race:libglib-2.0.so\n";
 }

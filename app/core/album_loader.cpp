@@ -1,9 +1,12 @@
 #include "album_loader.h"
 
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 
+#include "exif_reader.h"
+#include "iptc_reader.h"
 #include "legacy_project.h"
 #include "paths.h"
 #include "project_xml.h"
@@ -19,17 +22,58 @@ namespace {
 // leave the interface thread its share of the machine.
 constexpr size_t kReaders = 4;
 
-// The picture of a file scaled to fit the icon's picture area, decoded at that size (JPEG
-// decoding shrinks while it decodes); null when Qt cannot read it.
-QImage IconPicture(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return QImage();
-    if (size.width() > kAlbumIconPictureSize || size.height() > kAlbumIconPictureSize)
-        reader.setScaledSize(size.scaled(kAlbumIconPictureSize, kAlbumIconPictureSize, Qt::KeepAspectRatio)
-                                 .expandedTo(QSize(1, 1)));
-    return reader.read();
+constexpr uint16_t kOrientationTag = 274;
+
+// A picture stored in the EXIF orientation (1 to 8) as it is to be seen.
+QImage Upright(const QImage& stored, int orientation) {
+    const QTransform right = QTransform().rotate(90);
+    switch (orientation) {
+    case 2: return stored.mirrored(true, false);
+    case 3: return stored.mirrored(true, true);
+    case 4: return stored.mirrored(false, true);
+    case 5: return stored.transformed(right).mirrored(true, false);
+    case 6: return stored.transformed(right);
+    case 7: return stored.transformed(right).mirrored(false, true);
+    case 8: return stored.transformed(QTransform().rotate(270));
+    default: return stored;
+    }
+}
+
+// The width and height a JPEG's frame header gives; an empty size when the header has none.
+QSize JpegFrameSize(const JpegHeader& header) {
+    for (const JpegSegment& segment : header.segments) {
+        const bool frame = segment.marker >= 0xC0 && segment.marker <= 0xCF && segment.marker != 0xC4 &&
+                           segment.marker != 0xC8 && segment.marker != 0xCC;
+        if (frame && segment.data.size() >= 5)
+            return QSize(segment.data[3] << 8 | segment.data[4], segment.data[1] << 8 | segment.data[2]);
+    }
+    return QSize();
+}
+
+// A camera picture's own EXIF thumbnail, turned upright: read from the JPEG's header alone, so
+// the picture is not decoded. Null when there is none, when it is smaller than the icon's
+// picture, or when its proportions are not the picture's (a thumbnail with bars).
+QImage ExifThumbnail(const std::string& path) {
+    std::vector<uint8_t> head;
+    if (!ReadJpegHead(path, head) || !LooksLikeJpeg(head)) return QImage();
+    const JpegHeader header = WalkJpegHeader(head);
+    const QSize stored = JpegFrameSize(header);
+    for (const JpegSegment& segment : header.segments) {
+        if (segment.marker != 0xE1) continue;  // an APP1 segment: EXIF, or XMP and the like
+        ExifData exif;
+        exif.ParseApp1(segment.data);
+        const std::vector<uint8_t>& bytes = exif.Thumbnail();
+        if (bytes.empty()) continue;
+        QImage thumbnail;
+        if (stored.isEmpty() || !thumbnail.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "JPG")) return QImage();
+        if (std::max(thumbnail.width(), thumbnail.height()) < kAlbumIconPictureSize) return QImage();
+        const int64_t cross = int64_t(thumbnail.width()) * stored.height() - int64_t(thumbnail.height()) * stored.width();
+        if (std::abs(cross) * 20 > int64_t(thumbnail.width()) * stored.height()) return QImage();  // 5 %
+        uint16_t orientation = 1;
+        GetExifShort(exif, kOrientationTag, orientation);
+        return Upright(thumbnail, orientation);
+    }
+    return QImage();
 }
 
 QImage AlbumIcon(const QImage& picture) {
@@ -75,6 +119,20 @@ bool ReadLegacySummary(const std::string& projectFile, AlbumFileInfo& info) {
 }
 
 }  // namespace
+
+QImage IconPicture(const std::string& path) {
+    QImage thumbnail = ExifThumbnail(path);
+    if (!thumbnail.isNull()) return thumbnail;
+    // Qt's JPEG reader decodes at the smallest scale of the DCT that covers a scaled size.
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return QImage();
+    if (size.width() > kAlbumIconPictureSize || size.height() > kAlbumIconPictureSize)
+        reader.setScaledSize(size.scaled(kAlbumIconPictureSize, kAlbumIconPictureSize, Qt::KeepAspectRatio)
+                                 .expandedTo(QSize(1, 1)));
+    return reader.read();
+}
 
 LoadedAlbum ReadAlbumSummary(const std::string& projectFile) {
     LoadedAlbum album;

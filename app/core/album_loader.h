@@ -34,6 +34,11 @@ struct LoadedAlbum {
 // from the album's first picture, each decoded at the size the icon shows it.
 LoadedAlbum ReadAlbumSummary(const std::string& projectFile);
 
+// What an icon shows of a picture file: the camera's EXIF thumbnail, turned upright, when the
+// file carries one as large as the icon's picture and of the picture's proportions (read from the
+// file's header alone); else the picture decoded at that size. Null when it cannot be read.
+QImage IconPicture(const std::string& path);
+
 class CAlbumLoader {
 public:
     // deliver runs on the thread that makes the loader, once per project read, in list order.

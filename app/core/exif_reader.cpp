@@ -17,6 +17,7 @@ constexpr uint16_t kMakeTag = 271, kModelTag = 272, kImageDescriptionTag = 270, 
 constexpr uint16_t kExposureTimeTag = 33434, kFNumberTag = 33437, kIsoTag = 34855, kDateTimeOriginalTag = 36867;
 constexpr uint16_t kShutterSpeedTag = 37377, kApertureTag = 37378, kFlashTag = 37385, kFocalLengthTag = 37386;
 constexpr uint16_t kUserCommentTag = 37510;
+constexpr uint16_t kThumbnailOffsetTag = 513, kThumbnailLengthTag = 514;
 
 uint32_t TypeSize(uint16_t type) {
     switch (type) {
@@ -52,6 +53,7 @@ std::string Found(std::string text, bool& found) {
 
 bool ExifData::Parse(std::span<const uint8_t> tiff) {
     entries_.clear();
+    thumbnail_.clear();
     if (tiff.size() < 8) return false;
     if (tiff[0] == 'I' && tiff[1] == 'I')
         bigEndian_ = false;
@@ -60,14 +62,45 @@ bool ExifData::Parse(std::span<const uint8_t> tiff) {
     else
         return false;
     if (Read16(tiff.data() + 2, bigEndian_) != 42) return false;
-    ReadDirectory(tiff, Read32(tiff.data() + 4, bigEndian_), true);
+    const uint32_t first = Read32(tiff.data() + 4, bigEndian_);
+    ReadDirectory(tiff, first, true);
+    // The offset of the next directory follows the first one's entries.
+    if (uint64_t{first} + 2 <= tiff.size()) {
+        const uint64_t next = uint64_t{first} + 2 + uint64_t{Read16(tiff.data() + first, bigEndian_)} * 12;
+        if (next + 4 <= tiff.size()) {
+            const uint32_t second = Read32(tiff.data() + next, bigEndian_);
+            if (second != 0 && second != first) ReadThumbnail(tiff, second);
+        }
+    }
     return !entries_.empty();
+}
+
+void ExifData::ReadThumbnail(std::span<const uint8_t> tiff, uint32_t offset) {
+    const uint64_t size = tiff.size();
+    if (uint64_t{offset} + 2 > size) return;
+    const uint16_t count = Read16(tiff.data() + offset, bigEndian_);
+    uint64_t start = 0, length = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t at = uint64_t{offset} + 2 + uint64_t{i} * 12;
+        if (at + 12 > size) break;
+        const uint8_t* entry = tiff.data() + at;
+        const uint16_t tag = Read16(entry, bigEndian_), type = Read16(entry + 2, bigEndian_);
+        if ((tag != kThumbnailOffsetTag && tag != kThumbnailLengthTag) || Read32(entry + 4, bigEndian_) != 1) continue;
+        // One value, kept in the entry itself: a LONG, or a SHORT in the entry's first two bytes.
+        const uint64_t value = type == kExifLong ? Read32(entry + 8, bigEndian_) : type == kExifShort ? Read16(entry + 8, bigEndian_) : 0;
+        (tag == kThumbnailOffsetTag ? start : length) = value;
+    }
+    if (start == 0 || length < 4 || start + length > size) return;
+    const uint8_t* jpeg = tiff.data() + start;
+    if (jpeg[0] != 0xFF || jpeg[1] != 0xD8) return;
+    thumbnail_.assign(jpeg, jpeg + length);
 }
 
 bool ExifData::ParseApp1(std::span<const uint8_t> segment) {
     static const uint8_t kHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
     if (segment.size() < sizeof kHeader || std::memcmp(segment.data(), kHeader, sizeof kHeader) != 0) {
         entries_.clear();
+        thumbnail_.clear();
         return false;
     }
     return Parse(segment.subspan(sizeof kHeader));

@@ -33,11 +33,16 @@ public:
     };
     const Entry* Find(uint16_t tag) const;
     bool bigEndian() const { return bigEndian_; }
+    // The JPEG thumbnail that the second picture directory places in the structure; empty when
+    // there is none or it does not lie within the bytes.
+    const std::vector<uint8_t>& Thumbnail() const { return thumbnail_; }
 
 private:
     bool ReadDirectory(std::span<const uint8_t> tiff, uint32_t offset, bool followExifPointer);
+    void ReadThumbnail(std::span<const uint8_t> tiff, uint32_t offset);
 
     std::vector<Entry> entries_;
+    std::vector<uint8_t> thumbnail_;
     bool bigEndian_ = false;
 };
 

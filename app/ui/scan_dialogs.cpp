@@ -158,7 +158,8 @@ void CScanDlg::ShowScanning(bool scanning) {
 }
 
 void CScanDlg::ShowStatus() {
-    if (failed_) status_->setText(tr("The device reports: %1").arg(Text(twain_.LastStatusText())));
+    if (failed_ && twain_.LastTransferStopped()) status_->setText(tr("Scan stopped. Press Scan to start again."));
+    else if (failed_) status_->setText(tr("The device reports: %1").arg(Text(twain_.LastStatusText())));
     else if (scans_ == 0) status_->setText(tr("Place the picture on the device and press Scan."));
     else status_->setText(tr("Scans taken: %1. Press Scan for another, or Close to finish.").arg(scans_));
 }

@@ -213,6 +213,8 @@ bool CTwain::Keep(int status) {
     return status == SANE_STATUS_GOOD;
 }
 
+bool CTwain::LastTransferStopped() const { return status_ == SANE_STATUS_CANCELLED; }
+
 std::string CTwain::LastStatusText() const {
     if (!gSane.strstatus) return "The scanner library is not installed.";
     return gSane.strstatus(static_cast<SANE_Status>(status_));

@@ -128,6 +128,8 @@ public:
     bool ChangeSetting(const std::string& name, const std::string& value);
     // The last SANE status (0 good) and its text.
     int LastStatus() const { return status_; }
+    // Whether the last transfer ended because it was asked to stop.
+    bool LastTransferStopped() const;
     std::string LastStatusText() const;
 
     // Lets the user pick a source through the source manager's dialog; true when one was picked.

@@ -15,21 +15,40 @@ QByteArray Picture(const char* format, int width, int height) {
     return pixtest::EncodeWithQt(pattern, format);
 }
 
-QByteArray WithMetadata(const QByteArray& picture, const Keys& keys) {
+namespace {
+
+// The picture after change has edited exiv2's metadata of it.
+template <typename Change>
+QByteArray Rewritten(const QByteArray& picture, Change change) {
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(picture.constData()),
                                            static_cast<long>(picture.size()));
     image->readMetadata();
-    for (const auto& [key, text] : keys) {
-        if (key.starts_with("Iptc."))
-            image->iptcData()[key] = text;
-        else
-            image->exifData()[key] = text;
-    }
+    change(*image);
     image->writeMetadata();
     Exiv2::BasicIo& io = image->io();
     io.seek(0, Exiv2::BasicIo::beg);
     Exiv2::DataBuf buffer = io.read(static_cast<long>(io.size()));
     return QByteArray(reinterpret_cast<const char*>(buffer.pData_), buffer.size_);
+}
+
+}  // namespace
+
+QByteArray WithMetadata(const QByteArray& picture, const Keys& keys) {
+    return Rewritten(picture, [&](Exiv2::Image& image) {
+        for (const auto& [key, text] : keys) {
+            if (key.starts_with("Iptc."))
+                image.iptcData()[key] = text;
+            else
+                image.exifData()[key] = text;
+        }
+    });
+}
+
+QByteArray WithExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail) {
+    return Rewritten(jpeg, [&](Exiv2::Image& image) {
+        Exiv2::ExifThumb(image.exifData())
+            .setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(thumbnail.constData()), static_cast<long>(thumbnail.size()));
+    });
 }
 
 std::string MetadataText(const QByteArray& picture, const std::string& key) {

@@ -20,6 +20,8 @@ QByteArray Picture(const char* format, int width = 64, int height = 48);
 QByteArray WithMetadata(const QByteArray& picture, const Keys& keys);
 // The text of an EXIF ("Exif.") or IPTC ("Iptc.") entry of a picture; "" when it has none.
 std::string MetadataText(const QByteArray& picture, const std::string& key);
+// The JPEG with a thumbnail (a JPEG file's bytes) placed in its EXIF data by exiv2, as cameras do.
+QByteArray WithExifThumbnail(const QByteArray& jpeg, const QByteArray& thumbnail);
 // The bytes after the JPEG's SOS segment header: the compressed picture data.
 QByteArray CompressedData(const QByteArray& jpeg);
 void Write(const std::string& path, const QByteArray& bytes);

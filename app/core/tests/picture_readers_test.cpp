@@ -93,6 +93,63 @@ TEST(ExifReaderTest, ABigEndianTiffIsReadAndBrokenOnesGiveNothing) {
     EXPECT_FALSE(exif.ParseApp1(std::span<const uint8_t>(bigEndian)));  // no "Exif" header
 }
 
+TEST(ExifReaderTest, TheThumbnailIsTheOneACameraPlacesInTheStructure) {
+    const QByteArray thumbnail = picturetest::Picture("jpg", 160, 120);
+    const QByteArray jpeg = picturetest::WithExifThumbnail(picturetest::Picture("jpg", 640, 480), thumbnail);
+    ExifData exif;
+    for (const JpegSegment& segment : WalkJpegHeader(Bytes(jpeg)).segments)
+        if (segment.marker == 0xE1) exif.ParseApp1(segment.data);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(exif.Thumbnail().data()), static_cast<qsizetype>(exif.Thumbnail().size())),
+              thumbnail);
+    EXPECT_TRUE(ExifOf({{"Exif.Image.Make", "Camera"}}).Thumbnail().empty()) << "no second directory";
+}
+
+// A little-endian structure by hand: the first directory (one entry) at 8, whose next-directory
+// offset is at 22; the second directory at 26 with the thumbnail's offset and length; four
+// bytes of JPEG at 56.
+std::vector<uint8_t> TiffWithThumbnail(uint32_t next, uint32_t start, uint32_t length, uint8_t firstByte) {
+    std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,
+                                 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0};  // Orientation SHORT 1 = 6
+    auto put32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i) tiff.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put32(next);
+    tiff.insert(tiff.end(), {2, 0, 0x01, 0x02, 4, 0, 1, 0, 0, 0});  // JPEGInterchangeFormat LONG 1
+    put32(start);
+    tiff.insert(tiff.end(), {0x02, 0x02, 4, 0, 1, 0, 0, 0});  // JPEGInterchangeFormatLength LONG 1
+    put32(length);
+    put32(0);
+    tiff.insert(tiff.end(), {firstByte, 0xD8, 0xFF, 0xD9});
+    return tiff;
+}
+
+TEST(ExifReaderTest, AThumbnailOutsideTheDataIsNone) {
+    struct Case {
+        const char* what;
+        uint32_t next, start, length;
+        uint8_t firstByte;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"within the data", 26, 56, 4, 0xFF, 4},
+        {"starting past the end", 26, 57, 4, 0xFF, 0},
+        {"longer than the data", 26, 56, 5, 0xFF, 0},
+        {"an offset that wraps", 26, 56, 0xFFFFFFFF, 0xFF, 0},
+        {"not a JPEG", 26, 56, 4, 0x00, 0},
+        {"the first directory again", 8, 56, 4, 0xFF, 0},
+        {"a second directory past the end", 0xFFFFFFF0, 56, 4, 0xFF, 0},
+        {"no second directory", 0, 56, 4, 0xFF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExifData exif;
+        ASSERT_TRUE(exif.Parse(TiffWithThumbnail(c.next, c.start, c.length, c.firstByte)));
+        EXPECT_EQ(exif.Thumbnail().size(), c.expected);
+        uint16_t orientation = 0;
+        EXPECT_TRUE(GetExifShort(exif, 274, orientation) && orientation == 6) << "the first directory's tags stay";
+    }
+}
+
 QByteArray JpegWithIptc(const Keys& keys) { return picturetest::WithMetadata(picturetest::Picture("jpg"), keys); }
 
 TEST(IptcReaderTest, TheCaptionAndTheOtherTextsAreRead) {

@@ -138,9 +138,9 @@ TEST_F(ScanDialogsTest, TheWindowRunsOnDuringAScanAndStopEndsIt) {
         EXPECT_TRUE(WaitUntil([&] { return !twain.Transferring(); }));
         EXPECT_EQ(scan->text(), "&Scan");
         EXPECT_FALSE(progress->isVisible());
-        bool toldCancelled = false;
-        for (QLabel* label : dialog->findChildren<QLabel*>()) toldCancelled |= label->text().contains("cancel");
-        EXPECT_TRUE(toldCancelled);
+        bool toldStopped = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) toldStopped |= label->text().startsWith("Scan stopped.");
+        EXPECT_TRUE(toldStopped);
         EXPECT_TRUE(qvtest::SaveScreenshot(*dialog, "scan_dialog_stopped"));
         for (const auto& [name, value] : slow) twain.ChangeSetting(name, "0");
         twain.ChangeSetting("resolution", "25");

@@ -283,6 +283,7 @@ TEST_F(TwainTest, ATransferRunsWhileTheCallerGoesOnAndReportsItsProgress) {
     EXPECT_FALSE(twain.ChangeSetting("mode", "Color"));
     twain.WaitForTransfers();
     ASSERT_EQ(twain.pictures.size(), 1u);
+    EXPECT_FALSE(twain.LastTransferStopped());
     EXPECT_EQ(twain.State(), 5);
     EXPECT_EQ(windows_.ended, 1);
     ASSERT_GE(windows_.progress.size(), 2u);
@@ -299,6 +300,7 @@ TEST_F(TwainTest, AStoppedScanGivesNoPictureAndSaysSo) {
     ASSERT_TRUE(twain.Acquire());
     EXPECT_TRUE(twain.pictures.empty());
     EXPECT_EQ(twain.LastStatus(), SANE_STATUS_CANCELLED);
+    EXPECT_TRUE(twain.LastTransferStopped());
     EXPECT_EQ(windows_.ended, 1);
     EXPECT_LT(windows_.progress.back(), 100);
     EXPECT_EQ(twain.State(), 1);
