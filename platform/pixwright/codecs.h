@@ -38,9 +38,13 @@ bool EncodeGif(const QImage& image, int quality, QByteArray* out);
 bool MeasurePsd(EncodedPicture& picture);
 QImage DecodePsd(const EncodedPicture& picture, int minWidth, int minHeight);
 
-// Metafiles become SVG drawings (libwmf, libemf2svg) rendered by QtSvg.
+// Metafiles become SVG drawings (libwmf, libemf2svg) rendered by QtSvg. A drawing with text
+// is refused where fonts are not available.
 bool MeasureWmf(EncodedPicture& picture);
 bool MeasureEmf(EncodedPicture& picture);
 QImage RenderMetafile(const EncodedPicture& picture, int minWidth, int minHeight);
+
+// Fonts need a QGuiApplication in the process; without one Qt's font engine ends the process.
+bool FontsAvailable();
 
 }  // namespace pixwright

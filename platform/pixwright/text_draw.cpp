@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,8 +33,6 @@ int Flags(const PlainFont& font) {
 }
 
 }  // namespace
-
-bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 QSize MeasureText(const PlainFont& font, const QString& text) {
     const QFontMetrics metrics(MakeFont(font));

@@ -11,8 +11,6 @@
 
 namespace pixwright {
 
-// Fonts need a QGuiApplication in the process.
-bool FontsAvailable();
 // The size of the text block (lines broken at "\n").
 QSize MeasureText(const PlainFont& font, const QString& text);
 // Draws the block into block, which has the size MeasureText gave; lines are aligned by the

@@ -1,6 +1,7 @@
 // Pixel operations on real small pictures: the first byte picks the picture, every further group
 // of seven bytes is one operation (a code and three 16-bit arguments), run in order on the image,
-// then the result is written out as a JPEG or PNG and read back.
+// then the result is written out in one of the formats Save writes (the GIF writer's palette
+// building and quantising included) and read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!image->Load(source.get(), nullptr, picture.type)) abort();  // the pictures are sound
     for (int operations = 0; !in.Empty() && operations < 12; ++operations) Apply(image, in.Byte(), in);
 
-    const char* type = size % 2 ? "png" : "jpg";
+    static const char* const kWrittenTypes[] = {"jpg", "png", "gif", "bmp", "tif", "ico"};
+    const char* type = kWrittenTypes[size % (sizeof kWrittenTypes / sizeof *kWrittenTypes)];
     StreamRef output(CreateMemoryStream());
     if (image->Save(output.get(), type)) {
         std::vector<uint8_t> written;

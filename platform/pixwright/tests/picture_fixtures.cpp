@@ -111,18 +111,30 @@ QByteArray MakeWmf() {
     return out;
 }
 
-QByteArray MakeEmf() {
+QByteArray EmfRecord(uint32_t type, const std::vector<uint32_t>& values) {
+    QByteArray record;
+    Put32(record, type);
+    Put32(record, 8 + 4 * static_cast<uint32_t>(values.size()));
+    for (uint32_t value : values) Put32(record, value);
+    return record;
+}
+
+QByteArray MakeEmf(const QByteArray& extraRecords) {
     QByteArray records;
-    Put32(records, 39); Put32(records, 24); Put32(records, 1); Put32(records, 0); Put32(records, 0x000000FF); Put32(records, 0);
-    Put32(records, 37); Put32(records, 12); Put32(records, 1);
-    Put32(records, 43); Put32(records, 24); Put32(records, 0); Put32(records, 0); Put32(records, 100); Put32(records, 50);
-    Put32(records, 14); Put32(records, 20); Put32(records, 0); Put32(records, 16); Put32(records, 20);
+    records.append(EmfRecord(39, {1, 0, 0x000000FF, 0}));
+    records.append(EmfRecord(37, {1}));
+    records.append(extraRecords);
+    records.append(EmfRecord(43, {0, 0, 100, 50}));
+    records.append(EmfRecord(14, {0, 16, 20}));
+    uint32_t count = 1;  // the header
+    for (qsizetype at = 0; at + 8 <= records.size(); ++count)
+        at += std::max(8, static_cast<uint8_t>(records[at + 4]) | static_cast<uint8_t>(records[at + 5]) << 8);
     QByteArray out;
     const uint32_t total = 108 + static_cast<uint32_t>(records.size());
     Put32(out, 1); Put32(out, 108);
     for (uint32_t v : {0u, 0u, 100u, 50u}) Put32(out, v);         // bounds in device pixels
     for (uint32_t v : {0u, 0u, 2645u, 1322u}) Put32(out, v);      // frame in 0.01 mm at 96 dpi
-    Put32(out, 0x464D4520); Put32(out, 0x10000); Put32(out, total); Put32(out, 5);
+    Put32(out, 0x464D4520); Put32(out, 0x10000); Put32(out, total); Put32(out, count);
     Put16(out, 2); Put16(out, 0); Put32(out, 0); Put32(out, 0); Put32(out, 0);
     Put32(out, 1024); Put32(out, 768); Put32(out, 271); Put32(out, 203);
     Put32(out, 0); Put32(out, 0); Put32(out, 0);

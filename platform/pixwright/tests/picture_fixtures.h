@@ -31,9 +31,12 @@ int ChannelDistance(uint32_t a, uint32_t b);
 // A picture file of the named format ("jpg", "png", "gif", "bmp", "tif", "ico") holding the
 // bitmap, written with Qt (JPEG at quality 95).
 QByteArray EncodeWithQt(const QImage& image, const char* format);
-// Metafiles drawing a red rectangle over the whole 100 x 50 picture.
+// Metafiles drawing a red rectangle over the whole 100 x 50 picture; the EMF has the extra
+// records between selecting its brush and drawing.
 QByteArray MakeWmf();
-QByteArray MakeEmf();
+QByteArray MakeEmf(const QByteArray& extraRecords = {});
+// One EMF record: its type, its size, then the values.
+QByteArray EmfRecord(uint32_t type, const std::vector<uint32_t>& values);
 
 // An RGB Photoshop file of one colour, uncompressed.
 QByteArray MakePsd(int width, int height, uint32_t rgb);

@@ -97,7 +97,9 @@ TEST(PlainImageFormatsTest, PhotoshopPicturesLoadThroughThePsdReader) {
 }
 
 TEST(PlainImageFormatsTest, MetafilesAreDrawn) {
-    for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf()}) {
+    // Programs clip what an EMF draws to the picture.
+    const QByteArray clipped = pixtest::MakeEmf(pixtest::EmfRecord(30, {0, 0, 100, 50}));
+    for (const QByteArray& file : {pixtest::MakeWmf(), pixtest::MakeEmf(), clipped}) {
         ImageRef image = Loaded(file);
         EXPECT_EQ(image->GetWidth(), 100);
         EXPECT_EQ(image->GetHeight(), 50);
@@ -158,7 +160,12 @@ TEST(PlainImageFormatsTest, HeadersClaimingHugeSizesAreRefused) {
     QByteArray wmf = pixtest::MakeWmf();
     for (int i : {34, 35, 36}) wmf[i] = static_cast<char>(0xFF);
     wmf[37] = 0x7F;  // largest record 2^31 - 1 words
-    for (const QByteArray& bytes : {jpeg, bmp, wmf}) {
+    // An EMF+ record, in the comment that carries it, longer than the comment and the file.
+    const QByteArray emfPlus = pixtest::MakeEmf(pixtest::EmfRecord(70, {16, 0x2B464D45, 0x4001, 4000, 3988}));
+    // A header whose description starts where the file ends.
+    QByteArray emfDescription = pixtest::MakeEmf();
+    for (int i = 0; i < 4; ++i) emfDescription[64 + i] = static_cast<char>(emfDescription.size() >> (8 * i));
+    for (const QByteArray& bytes : {jpeg, bmp, wmf, emfPlus, emfDescription}) {
         ImageRef image = NewImage();
         StreamRef stream = MemoryStream(bytes);
         EXPECT_FALSE(image->Load(stream.get(), nullptr, ""));

@@ -61,9 +61,6 @@ TEST_F(LightboxThemeTest, IsListedWithItsPreviewAndParameters) {
     EXPECT_GE(previewSize.width(), 200);
     EXPECT_EQ(QImageReader(preview.c_str()).format(), "jpeg");
 
-    ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    std::map<std::string, QVParamType> types;
-    for (const QVParamInfo& param : album.ParamCache) types[param.InternalName.str()] = param.Type;
     const std::map<std::string, QVParamType> expected = {
         {"Title", QV_EDIT},          {"Subtitle", QV_EDIT},       {"RowHeight", QV_INT_RANGE},
         {"PicturesPerPage", QV_SLIDER}, {"PictureSize", QV_COMBOBOX}, {"Look", QV_COMBOBOX},
@@ -71,7 +68,7 @@ TEST_F(LightboxThemeTest, IsListedWithItsPreviewAndParameters) {
         {"TitleFont", QV_FONT},      {"CaptionFont", QV_FONT},    {"Watermark", QV_EDIT},
         {"Originals", QV_BOOL},      {"JPEGQuality", QV_INT_RANGE}, {"InterpolationMode", QV_COMBOBOX},
     };
-    EXPECT_EQ(types, expected);
+    EXPECT_EQ(ParamTypes(), expected);
     // Nothing was written to the parameters run's log, which is therefore gone.
     EXPECT_FALSE(qvtest::Exists(templates / "Lightbox/lightbox.log"));
 }

@@ -41,16 +41,13 @@ TEST_F(PostcardThemeTest, IsListedWithItsParameters) {
     qv_string preview;
     ASSERT_EQ(album.SelectedPlugin()->Manager->GetTemplatePreview(album.TemplateId, &preview, &album), 1);
     EXPECT_EQ(QImageReader(preview.c_str()).size(), QSize(480, 360));
-    ASSERT_EQ(album.GetTemplateParams(nullptr), QV_OK);
-    std::map<std::string, QVParamType> types;
-    for (const QVParamInfo& param : album.ParamCache) types[param.InternalName.str()] = param.Type;
     const std::map<std::string, QVParamType> expected = {
         {"Title", QV_EDIT},         {"Message", QV_EDIT},        {"Pictures", QV_INT_RANGE},
         {"PictureSize", QV_COMBOBOX}, {"SendWith", QV_COMBOBOX}, {"Background", QV_COLOR},
         {"Accent", QV_COLOR},       {"TitleFont", QV_FONT},      {"CaptionFont", QV_FONT},
         {"JPEGQuality", QV_INT_RANGE}, {"InterpolationMode", QV_COMBOBOX},
     };
-    EXPECT_EQ(types, expected);
+    EXPECT_EQ(ParamTypes(), expected);
     EXPECT_FALSE(qvtest::Exists(templates / "Postcard/postcard.log"));
 }
 

@@ -45,4 +45,11 @@ void ScriptThemeTest::SetUp() {
     album.SetAlbumPath(output.path().c_str());
 }
 
+std::map<std::string, QVParamType> ScriptThemeTest::ParamTypes() {
+    std::map<std::string, QVParamType> types;
+    EXPECT_EQ(album.GetTemplateParams(nullptr), QV_OK);
+    for (const QVParamInfo& param : album.ParamCache) types[param.InternalName.str()] = param.Type;
+    return types;
+}
+
 }  // namespace tessary_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ protected:
     void TearDown() override { album.ReleaseAlbum(); }
 
     std::string Out(const std::string& name) const { return output / name; }
+    // The theme's parameters by internal name, with their types, as the album lists them.
+    std::map<std::string, QVParamType> ParamTypes();
 
     qvtest::ScopedHive hive;
     qvtest::ShellOpenRecorder shell;
