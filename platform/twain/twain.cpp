@@ -153,11 +153,14 @@ private:
             std::vector<uint8_t> frame;
             uint8_t buffer[32768];
             for (;;) {
-                if (cancelled_) return Fail(end, SANE_STATUS_CANCELLED);
                 SANE_Int length = 0;
                 const SANE_Status status = gSane.read(device_, buffer, sizeof buffer, &length);
                 if (status == SANE_STATUS_EOF) break;
                 if (status != SANE_STATUS_GOOD) return Fail(end, status);
+                // A stop is taken once the device has handed over data: a backend may stop its
+                // reader thread at any instruction, and one stopped while still setting itself up
+                // (inside malloc) leaves the allocator locked for the whole process.
+                if (cancelled_) return Fail(end, SANE_STATUS_CANCELLED);
                 frame.insert(frame.end(), buffer, buffer + length);
                 if (frame.size() > (size_t(1) << 30)) return Fail(end, SANE_STATUS_NO_MEM);
                 const int percent = Percent(parameters, frameIndex, frame.size());
@@ -165,6 +168,7 @@ private:
             }
             if (!bitmap.AddFrame(parameters, frame)) return Fail(end, SANE_STATUS_NO_MEM);
             if (parameters.last_frame) break;
+            if (cancelled_) return Fail(end, SANE_STATUS_CANCELLED);
             if ((end.status = gSane.start(device_)) != SANE_STATUS_GOOD) return false;
         }
         end.bitmap = bitmap.Finish();

@@ -6,6 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include <sane/sane.h>
 
@@ -21,6 +28,31 @@ using qv::twain::SourceIdentity;
 using qv::twain::TwainError;
 
 namespace {
+
+// Runs a step that waits on the transferring thread; a step stuck for minutes ends the test
+// program with a message saying which one, instead of hanging until the run's time-out.
+void RunOrAbortWhenStuck(const char* step, const std::function<void()>& run) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::minutes(2), [&] { return done; })) return;
+        std::fprintf(stderr, "Stuck for two minutes in: %s\n", step);
+        std::abort();
+    });
+    run();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+
+void WaitForTransfers(CTwain& twain) {
+    RunOrAbortWhenStuck("waiting for the transfers", [&] { twain.WaitForTransfers(); });
+}
 
 // Keeps what the source hands over and the errors and states it went through.
 class RecordingTwain : public CTwain {
@@ -73,7 +105,7 @@ public:
         scanning = &twain;
         for (int i = 0; i < scans; ++i) {
             twain.ProcessEvent(SourceEvent::TransferReady);
-            twain.WaitForTransfers();
+            WaitForTransfers(twain);
         }
         if (closes) twain.ProcessEvent(SourceEvent::CloseRequest);
     }
@@ -227,7 +259,7 @@ TEST_F(TwainTest, ScansInOneSessionArriveInOrderAndClosingEndsIt) {
             for (int dpi : {25, 50, 75}) {
                 EXPECT_TRUE(twain.ChangeSetting("resolution", std::to_string(dpi)));
                 twain.ProcessEvent(SourceEvent::TransferReady);
-                twain.WaitForTransfers();
+                WaitForTransfers(twain);
                 EXPECT_EQ(twain.State(), 5);
             }
             twain.ProcessEvent(SourceEvent::CloseRequest);
@@ -281,7 +313,7 @@ TEST_F(TwainTest, ATransferRunsWhileTheCallerGoesOnAndReportsItsProgress) {
     EXPECT_TRUE(twain.pictures.empty());
     EXPECT_TRUE(twain.Settings().empty()) << "no other call reaches the device meanwhile";
     EXPECT_FALSE(twain.ChangeSetting("mode", "Color"));
-    twain.WaitForTransfers();
+    WaitForTransfers(twain);
     ASSERT_EQ(twain.pictures.size(), 1u);
     EXPECT_FALSE(twain.LastTransferStopped());
     EXPECT_EQ(twain.State(), 5);
@@ -313,14 +345,16 @@ TEST_F(TwainTest, ClosingDuringAScanStopsItAndClosesTheSource) {
     for (const auto& [name, value] : kSlowReads) ASSERT_TRUE(twain.ChangeSetting(name, value)) << name;
     ASSERT_TRUE(twain.EnableSource());
     ASSERT_TRUE(twain.ProcessEvent(SourceEvent::TransferReady));
-    ASSERT_TRUE(twain.ProcessEvent(SourceEvent::CloseRequest));
+    bool closed = false;
+    RunOrAbortWhenStuck("closing during a scan", [&] { closed = twain.ProcessEvent(SourceEvent::CloseRequest); });
+    ASSERT_TRUE(closed);
     EXPECT_EQ(twain.State(), 3);
     EXPECT_TRUE(twain.pictures.empty());
     // The device is free again: it opens and scans.
     ASSERT_TRUE(twain.OpenSource()) << twain.LastStatusText();
     ASSERT_TRUE(twain.EnableSource());
     ASSERT_TRUE(twain.ProcessEvent(SourceEvent::TransferReady));
-    twain.WaitForTransfers();
+    WaitForTransfers(twain);
     EXPECT_EQ(twain.pictures.size(), 1u);
 }
 
