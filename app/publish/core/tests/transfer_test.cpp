@@ -285,7 +285,7 @@ TEST(TransferFaults, ALocalFolderOrEntryThatCannotBeReadStopsTheTransferAndLeave
 
         const std::string unreadable = test.spoil(album);
         notices.clear();
-        bool done;
+        bool done = false;
         {
             PermissionsHold permissions;
             if (!permissions.held()) {
