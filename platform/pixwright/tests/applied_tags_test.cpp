@@ -74,15 +74,6 @@ private:
             if (entry.place == place) found.push_back(entry);
         return found;
     }
-    static uint32_t ItemSize(Type type) {
-        switch (type) {
-        case kShort:
-        case kSignedShort: return 2;
-        case kRational:
-        case kSignedRational: return 8;
-        default: return 4;
-        }
-    }
     static uint32_t Count(const Entry& entry) {
         const bool fractions = entry.type == kRational || entry.type == kSignedRational;
         return static_cast<uint32_t>(fractions ? entry.numbers.size() / 2 : entry.numbers.size());
@@ -103,35 +94,33 @@ private:
         Put32(0);
         for (size_t i = 0; i < entries.size(); ++i) {
             const Entry& entry = entries[i];
-            const bool inPlace = Count(entry) * ItemSize(entry.type) <= 4;
-            const qsizetype field = valueFields[i];
-            if (!inPlace) Set32(valueFields[i], Offset());
+            const bool shorts = entry.type == kShort || entry.type == kSignedShort;  // a fraction is two LONGs
             QByteArray value;
-            std::swap(value, out_);
-            for (uint32_t number : entry.numbers) entry.type == kShort || entry.type == kSignedShort ? Put16(static_cast<uint16_t>(number)) : Put32(number);
-            std::swap(value, out_);
-            if (inPlace) out_.replace(field, value.size(), value);
-            else out_.append(value);
+            for (uint32_t number : entry.numbers) value += shorts ? Bytes16(static_cast<uint16_t>(number)) : Bytes32(number);
+            if (value.size() <= 4) {
+                out_.replace(valueFields[i], value.size(), value);  // small values sit in the entry
+            } else {
+                Set32(valueFields[i], Offset());
+                out_ += value;
+            }
         }
         placed.lastValue = valueFields.empty() ? 0 : valueFields.back();
         return placed;
     }
 
     uint32_t Offset() const { return static_cast<uint32_t>(out_.size()); }
-    void Put16(uint16_t v) {
+    QByteArray Bytes16(uint16_t v) const {
         const char bytes[2] = {static_cast<char>(big_ ? v >> 8 : v), static_cast<char>(big_ ? v : v >> 8)};
-        out_.append(bytes, 2);
+        return QByteArray(bytes, 2);
     }
-    void Put32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) out_.append(static_cast<char>(v >> (big_ ? 24 - 8 * i : 8 * i)));
-    }
-    void Set32(uint32_t at, uint32_t v) {
+    QByteArray Bytes32(uint32_t v) const {
         QByteArray bytes;
-        std::swap(bytes, out_);
-        Put32(v);
-        std::swap(bytes, out_);
-        out_.replace(at, 4, bytes);
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>(v >> (big_ ? 24 - 8 * i : 8 * i));
+        return bytes;
     }
+    void Put16(uint16_t v) { out_ += Bytes16(v); }
+    void Put32(uint32_t v) { out_ += Bytes32(v); }
+    void Set32(uint32_t at, uint32_t v) { out_.replace(at, 4, Bytes32(v)); }
 
     bool big_;
     QByteArray out_;
@@ -238,7 +227,8 @@ int Corrected(int level, int black, int white) {
 // A picture's own tag holds; a tag that does not count leaves the side file's, as in the wizard.
 TEST(AppliedTagsTest, ASideFileStandsInForEveryTagThatDoesNotCount) {
     const SideFileTags side{6, Levels{0, 128, 20, 148, 0, 255}};
-    const QByteArray sideFile = pixtest::MakeSideFile(pixtest::Tags{6, std::vector<uint32_t>{0, 128, 20, 148, 0, 255}, {}});
+    const std::vector<uint32_t> sideLevels(side.ReferenceBlackWhite->begin(), side.ReferenceBlackWhite->end());
+    const QByteArray sideFile = pixtest::MakeSideFile(pixtest::Tags{6, sideLevels, {}});
     for (bool bigEndian : {false, true})
         for (const Case& c : kCases) {
             const QByteArray jpeg = JpegWithExif(TiffWriter(bigEndian).Block(c.stored), 8, 4);
