@@ -65,8 +65,12 @@ int64_t PendingPicture::DecodeBytes() {
     const int minHeight = reserved_.Full ? 0 : swap ? reserved_.Width : reserved_.Height;
     const QSize size = encoded_.format->decodedSize ? encoded_.format->decodedSize(encoded_, minWidth, minHeight)
                                                     : QSize(encoded_.width, encoded_.height);
-    const int64_t bytes = planar_ ? YCbCrPicture::BytesFor(size.width(), size.height(), encoded_.chromaAcross, encoded_.chromaDown)
-                                  : static_cast<int64_t>(size.width()) * size.height() * 4;
+    // Reserved shrinks decode into planes; a picture that may be used at its own size (saved as it
+    // is, or grown) may be decoded as a bitmap first.
+    const bool shrinks = !reserved_.Full && reserved_.Width < shown_.Width && reserved_.Height < shown_.Height;
+    const int64_t bytes = planar_ && shrinks
+                              ? YCbCrPicture::BytesFor(size.width(), size.height(), encoded_.chromaAcross, encoded_.chromaDown)
+                              : static_cast<int64_t>(size.width()) * size.height() * 4;
     return orientation_ > 1 ? 2 * bytes : bytes;
 }
 

@@ -49,7 +49,7 @@ public:
     // need it does not cover finds no picture.
     void FinishReservations();
     // The most bytes of pixels the first decode holds at once with the reservations (a turned
-    // picture is held twice while it turns); 0 once decoded.
+    // picture is held twice while it turns; a shrunk JPEG in YCbCr as its planes); 0 once decoded.
     int64_t DecodeBytes();
     // The picture with its orientation and levels applied, decoded at least as large as need
     // and the reservations (formats that cannot decode smaller give the whole picture); null

@@ -4,11 +4,14 @@
 // Pictures are 8-bit RGBA. Load reads the header and the metadata only; the pixels are decoded
 // when the first operation needs them. A JPEG whose first operation shrinks it is decoded at a
 // reduced DCT scale (the smallest that still covers the target and every size reserved with
-// ReserveDecodeSize) and then filtered. Working images share their picture with the image they
-// were made from, decoded once for all of them, and each keeps its own changes. Every operation
-// answers false, and changes nothing, on an image that holds no picture (never created, or failed
-// to load) and on arguments it cannot honour. One image is used by one thread at a time;
-// different images, working images of one picture too, may be used on different threads at once.
+// ReserveDecodeSize) and then filtered. A JPEG stored in YCbCr without levels to apply is resized
+// in its YCbCr planes (chroma at its own resolution) and saved as JPEG from 4:2:0 planes; the
+// first other operation, or a save in another format, turns it into RGBA. Working images share
+// their picture with the image they were made from, decoded once for all of them, and each keeps
+// its own changes. Every operation answers false, and changes nothing, on an image that holds no
+// picture (never created, or failed to load) and on arguments it cannot honour. One image is used
+// by one thread at a time; different images, working images of one picture too, may be used on
+// different threads at once.
 //
 // Meanings shared by all callers:
 // - Colours are 0x00RRGGBB; the top byte is ignored.

@@ -255,16 +255,17 @@ TEST(PlainImageTest, DecodeBytesAreKnownBeforeTheDecode) {
     const QByteArray turned = pixtest::WithTags(upright, Tags{6, std::nullopt, {}});
     const QByteArray png = EncodeWithQt(pixtest::PatternBitmap(400, 300, 1), "png");
     const QByteArray grey = pixtest::JpegWithSubsampling(pixtest::PatternBitmap(400, 300, 1), TJSAMP_GRAY, 90);
-    // A JPEG in YCbCr decodes into its planes: 4:2:0, chroma planes of whole samples, the luma plane
-    // padded to as many.
+    // A JPEG in YCbCr that is shrunk decodes into its planes: 4:2:0, chroma planes of whole samples,
+    // the luma plane padded to as many. Used whole, it may be decoded as a bitmap first.
     const auto planes = [](int w, int h) { return int64_t{(w + 1) / 2 * 2} * ((h + 1) / 2 * 2) + 2 * ((w + 1) / 2) * ((h + 1) / 2); };
     struct Case {
         const QByteArray* bytes;
         int reserve;  // the side of a box to fit in; 0: the whole picture
         int64_t bytesHeld;
     };
-    for (const Case& c : {Case{&upright, 100, planes(100, 75)}, Case{&upright, 150, planes(200, 150)}, Case{&upright, 0, planes(400, 300)},
-                          Case{&turned, 75, 2 * planes(100, 75)}, Case{&png, 100, 400 * 300 * 4}, Case{&grey, 100, 100 * 75 * 4}}) {
+    for (const Case& c : {Case{&upright, 100, planes(100, 75)}, Case{&upright, 150, planes(200, 150)}, Case{&upright, 0, 400 * 300 * 4},
+                          Case{&upright, 400, 400 * 300 * 4}, Case{&turned, 75, 2 * planes(100, 75)}, Case{&png, 100, 400 * 300 * 4},
+                          Case{&grey, 100, 100 * 75 * 4}}) {
         ImageRef image = Loaded(*c.bytes);
         image->ReserveDecodeSize(c.reserve, c.reserve, 0);
         EXPECT_EQ(image->DecodeBytes(), c.bytesHeld) << c.reserve;
