@@ -26,6 +26,8 @@ ParsedMessage ParseWithPython(const std::string& messageFile) {
             message.structure = qvtest::Lines(bytes);
         } else if (name == "subject") {
             message.subject = bytes;
+        } else if (name == "recipients") {
+            message.recipients = qvtest::Lines(bytes);
         } else if (name == "html") {
             message.html = bytes;
         } else if (name == "plain") {
