@@ -95,6 +95,17 @@ std::string SmtpPeer::Data() const {
     return qvtest::Exists(folder_ / "data") ? qvtest::ReadFile(folder_ / "data") : std::string();
 }
 
+namespace {
+
+std::string RegularFile(const std::string& path) {
+    qvtest::WriteFile(path, "not a folder\n");
+    return path;
+}
+
+}  // namespace
+
+UnwritableHive::UnwritableHive() : variable_("QUIVERA_HIVE_DIR", RegularFile(folder_ / "settings")) {}
+
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -59,6 +59,17 @@ private:
     int port_ = 0;
 };
 
+// A settings hive that cannot be written, for the lifetime of the object: its folder is a regular
+// file, in which no one (root included) can make the store.
+class UnwritableHive {
+public:
+    UnwritableHive();
+
+private:
+    qvtest::TempFolder folder_;
+    qvtest::ScopedVariable variable_;
+};
+
 // Line ends as CR LF: how a text comes back out of a mail message, whatever it was written with.
 std::string WithCrLf(const std::string& text);
 
