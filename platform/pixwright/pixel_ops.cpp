@@ -61,6 +61,36 @@ double RoundedCoverage(int x, int y, int w, int h, double r) {
     return std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0);
 }
 
+// The w x h pixels at src (rows srcStride bytes apart), a Pixel each, turned for an orientation of
+// 2 to 8 into dst.
+template <typename Pixel>
+void ReorientPixels(const uint8_t* src, ptrdiff_t srcStride, int w, int h, int orientation, uint8_t* dst, ptrdiff_t dstStride) {
+    const bool transposed = orientation >= 5;
+    const int ow = transposed ? h : w, oh = transposed ? w : h;
+    // Source of output pixel (x, y).
+    auto source = [&](int x, int y) {
+        int sx = x, sy = y;
+        switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+        case 8: sx = w - 1 - y; sy = x; break;
+        }
+        return reinterpret_cast<const Pixel*>(src + sy * srcStride)[sx];
+    };
+    // Tiles keep the column-wise reads of a turn within the cache.
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < oh; ty += kTile)
+        for (int tx = 0; tx < ow; tx += kTile)
+            for (int y = ty; y < std::min(ty + kTile, oh); ++y) {
+                auto* row = reinterpret_cast<Pixel*>(dst + y * dstStride);
+                for (int x = tx; x < std::min(tx + kTile, ow); ++x) row[x] = source(x, y);
+            }
+}
+
 }  // namespace
 
 bool IsOpaqueFormat(const QImage& image) { return image.format() == QImage::Format_RGBX8888; }
@@ -103,30 +133,16 @@ QImage Reorient(const QImage& image, int orientation) {
     QImage out = NewBitmap(transposed ? h : w, transposed ? w : h,
                            IsOpaqueFormat(image) ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
     if (out.isNull()) return out;
-    const int ow = out.width(), oh = out.height();
-    const auto* src = reinterpret_cast<const uint32_t*>(image.constBits());
-    auto* dst = reinterpret_cast<uint32_t*>(out.bits());
-    // Source index of output pixel (x, y).
-    auto source = [&](int x, int y) -> size_t {
-        int sx = x, sy = y;
-        switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y; sy = x; break;
-        }
-        return static_cast<size_t>(sy) * w + sx;
-    };
-    // Tiles keep the column-wise reads of a turn within the cache.
-    constexpr int kTile = 64;
-    for (int ty = 0; ty < oh; ty += kTile)
-        for (int tx = 0; tx < ow; tx += kTile)
-            for (int y = ty; y < std::min(ty + kTile, oh); ++y)
-                for (int x = tx; x < std::min(tx + kTile, ow); ++x) dst[static_cast<size_t>(y) * ow + x] = src[source(x, y)];
+    ReorientPixels<uint32_t>(image.constBits(), image.bytesPerLine(), w, h, orientation, out.bits(), out.bytesPerLine());
     return out;
+}
+
+void ReorientPlane(const PlaneView& src, int orientation, uint8_t* dst, ptrdiff_t dstStride) {
+    if (orientation >= 2 && orientation <= 8) {
+        ReorientPixels<uint8_t>(src.Bits, src.Stride, src.Width, src.Height, orientation, dst, dstStride);
+        return;
+    }
+    for (int y = 0; y < src.Height; ++y) memcpy(dst + y * dstStride, src.Bits + y * src.Stride, static_cast<size_t>(src.Width));
 }
 
 bool ChannelLevels::IsIdentity() const {

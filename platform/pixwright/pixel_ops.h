@@ -19,6 +19,9 @@ bool IsOpaque(const QImage& image);
 // The picture turned and mirrored as an EXIF orientation (1 to 8) asks for display; 6 turns it
 // 90 degrees clockwise, 3 by 180, 8 by 270, 2 and 4 mirror it, 5 and 7 transpose it.
 QImage Reorient(const QImage& image, int orientation);
+// src turned as Reorient turns a picture, into dst (rows dstStride bytes apart): dst is src's
+// size, or its transposed size for orientations 5 to 8.
+void ReorientPlane(const PlaneView& src, int orientation, uint8_t* dst, ptrdiff_t dstStride);
 
 // Per-channel black and white points; a channel is applied only when 0 <= black < white <= 255.
 struct ChannelLevels {

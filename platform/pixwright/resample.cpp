@@ -150,23 +150,19 @@ void VerticalRowPlain(const uint8_t* const* rows, const int16_t* w, int taps, si
     for (size_t i = 0; i < bytes; ++i) out[i] = Narrow(acc[i]);
 }
 
+// Each output pixel's channels, Bytes of them, summed over its taps.
+template <int Bytes>
 void HorizontalRowPlain(const uint8_t* in, const Kernel& kernel, int width, uint8_t* out) {
     const int taps = kernel.taps;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < width; ++x, out += Bytes) {
         const int16_t* w = &kernel.weights[static_cast<size_t>(x) * taps];
-        const uint8_t* p = in + static_cast<size_t>(kernel.first[x]) * 4;
-        int32_t r = 0, g = 0, b = 0, a = 0;
-        for (int k = 0; k < taps; ++k, p += 4) {
+        const uint8_t* p = in + static_cast<size_t>(kernel.first[x]) * Bytes;
+        int32_t sums[Bytes] = {};
+        for (int k = 0; k < taps; ++k, p += Bytes) {
             const int32_t weight = w[k];
-            r += weight * p[0];
-            g += weight * p[1];
-            b += weight * p[2];
-            a += weight * p[3];
+            for (int c = 0; c < Bytes; ++c) sums[c] += weight * p[c];
         }
-        out[x * 4 + 0] = Narrow(r);
-        out[x * 4 + 1] = Narrow(g);
-        out[x * 4 + 2] = Narrow(b);
-        out[x * 4 + 3] = Narrow(a);
+        for (int c = 0; c < Bytes; ++c) out[c] = Narrow(sums[c]);
     }
 }
 
@@ -254,6 +250,11 @@ __attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in, const 
     }
 }
 
+#endif
+
+// Built with PIXWRIGHT_PLAIN_PASSES, the plain passes run everywhere, so that tests can hold
+// them against the fast ones.
+#if defined(__x86_64__) && !defined(PIXWRIGHT_PLAIN_PASSES)
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -275,48 +276,85 @@ std::pair<int, int> KernelSpan(const Kernel& kernel) {
     return {*low, *high + kernel.taps};
 }
 
-// src through the two kernels into width x height; a kernel that copies its side is marked so.
-// The kernels' unity gain keeps an opaque picture opaque, so it stays known as one.
-QImage ResampleStraight(const QImage& src, const Kernel& columns, const Kernel& rows, bool copyColumns, bool copyRows,
-                        int width, int height) {
-    QImage dst = NewBitmap(width, height, IsOpaqueFormat(src) ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
-    if (dst.isNull()) return dst;
-    const int srcWidth = src.width();
+// How a region of a picture reaches the target size: the two kernels, counted from the first
+// pixel their taps read, and whether a kernel copies its side.
+struct Plan {
+    Kernel columns, rows;
+    bool copyColumns = false, copyRows = false;
+    int left = 0, top = 0;              // the first pixel the taps read
+    int spanWidth = 0, spanHeight = 0;  // the pixels from there that they read
+};
+
+bool Accepts(const SourceRegion& region, int width, int height) {
+    return SizeAllowed(width, height) && region.Width > 0 && region.Height > 0;
+}
+
+Plan MakePlan(int srcWidth, int srcHeight, const SourceRegion& region, int width, int height, Filter filter) {
+    Plan plan;
+    plan.columns = MakeKernel(srcWidth, region.X, region.Width, width, filter);
+    plan.rows = MakeKernel(srcHeight, region.Y, region.Height, height, filter);
+    const auto copies = [&](double start, double extent, int side, int target) {
+        return filter != Filter::Nearest && start == 0 && extent == side && target == side;
+    };
+    plan.copyColumns = copies(region.X, region.Width, srcWidth, width);
+    plan.copyRows = copies(region.Y, region.Height, srcHeight, height);
+    const auto [left, right] = KernelSpan(plan.columns);
+    const auto [top, bottom] = KernelSpan(plan.rows);
+    ShiftKernel(plan.columns, left);
+    ShiftKernel(plan.rows, top);
+    plan.left = left;
+    plan.top = top;
+    plan.spanWidth = right - left;
+    plan.spanHeight = bottom - top;
+    return plan;
+}
+
+// The plan's span of pixels, pixelBytes (1 or 4) a pixel from src (rows srcStride bytes apart),
+// through its two kernels into width x height at dst, vertical pass first.
+void ResampleBytes(const uint8_t* srcBits, ptrdiff_t srcStride, int pixelBytes, const Plan& plan, int width, int height,
+                   uint8_t* dstBits, ptrdiff_t dstStride) {
+    const Kernel& columns = plan.columns;
+    const Kernel& rows = plan.rows;
     const bool fast = HasAvx2();
-    const std::vector<int32_t> columnGroups = fast ? GroupWeights(columns, width) : std::vector<int32_t>();
+    const bool fastColumns = fast && pixelBytes == 4;
+    const std::vector<int32_t> columnGroups = fastColumns ? GroupWeights(columns, width) : std::vector<int32_t>();
     const std::vector<int32_t> rowPairs = fast ? PairWeights(rows, height) : std::vector<int32_t>();
     // Scratch rows are kept per thread: every picture of a run reuses them.
     thread_local std::vector<int32_t> sum;
     thread_local std::vector<uint8_t> line;
     thread_local std::vector<const uint8_t*> taps;
-    const size_t bytes = static_cast<size_t>(srcWidth) * 4;
+    const size_t bytes = static_cast<size_t>(plan.spanWidth) * pixelBytes;
     if (!fast) sum.resize(bytes);
     line.resize(bytes + kLinePadding);
     taps.resize(static_cast<size_t>(rows.taps));
-    const uint8_t* srcBits = src.constBits();
-    const ptrdiff_t srcStride = src.bytesPerLine();
-    uint8_t* dstBits = dst.bits();
-    const ptrdiff_t dstStride = dst.bytesPerLine();
-    const bool sameWidth = copyColumns;
     for (int y = 0; y < height; ++y) {
         uint8_t* out = dstBits + y * dstStride;
-        uint8_t* vertical = sameWidth ? out : line.data();
-        if (copyRows) {
+        uint8_t* vertical = plan.copyColumns ? out : line.data();
+        if (plan.copyRows) {
             memcpy(vertical, srcBits + y * srcStride, bytes);
         } else {
             for (int k = 0; k < rows.taps; ++k) taps[k] = srcBits + (rows.first[y] + k) * srcStride;
             if (fast) VerticalRowAvx2(taps.data(), &rowPairs[static_cast<size_t>(y) * ((rows.taps + 1) / 2)], rows.taps, bytes, vertical);
             else VerticalRowPlain(taps.data(), &rows.weights[static_cast<size_t>(y) * rows.taps], rows.taps, bytes, sum.data(), vertical);
         }
-        if (sameWidth) continue;
+        if (plan.copyColumns) continue;
 #if defined(__x86_64__)
-        if (fast) {
+        if (fastColumns) {
             HorizontalRowAvx2(line.data(), columns, columnGroups.data(), width, out);
             continue;
         }
 #endif
-        HorizontalRowPlain(line.data(), columns, width, out);
+        if (pixelBytes == 1) HorizontalRowPlain<1>(line.data(), columns, width, out);
+        else HorizontalRowPlain<4>(line.data(), columns, width, out);
     }
+}
+
+// The part through the plan into a new bitmap. The kernels' unity gain keeps an opaque picture
+// opaque, so it stays known as one.
+QImage ResampleStraight(const QImage& part, const Plan& plan, int width, int height) {
+    QImage dst = NewBitmap(width, height, IsOpaqueFormat(part) ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888);
+    if (dst.isNull()) return dst;
+    ResampleBytes(part.constBits(), part.bytesPerLine(), 4, plan, width, height, dst.bits(), dst.bytesPerLine());
     return dst;
 }
 
@@ -328,24 +366,14 @@ QImage Resample(const QImage& src, int width, int height, Filter filter) {
 }
 
 QImage Resample(const QImage& src, const SourceRegion& region, int width, int height, Filter filter) {
-    if (src.isNull() || !SizeAllowed(width, height) || !(region.Width > 0) || !(region.Height > 0)) return QImage();
-    Kernel columns = MakeKernel(src.width(), region.X, region.Width, width, filter);
-    Kernel rows = MakeKernel(src.height(), region.Y, region.Height, height, filter);
-    const auto copies = [&](double start, double extent, int side, int target) {
-        return filter != Filter::Nearest && start == 0 && extent == side && target == side;
-    };
-    const bool copyColumns = copies(region.X, region.Width, src.width(), width);
-    const bool copyRows = copies(region.Y, region.Height, src.height(), height);
+    if (src.isNull() || !Accepts(region, width, height)) return QImage();
+    const Plan plan = MakePlan(src.width(), src.height(), region, width, height, filter);
     // Only the pixels the taps read are filtered, where they lie in src: rows keep src's stride.
-    const auto [left, right] = KernelSpan(columns);
-    const auto [top, bottom] = KernelSpan(rows);
-    ShiftKernel(columns, left);
-    ShiftKernel(rows, top);
     const qsizetype stride = src.bytesPerLine();
-    const QImage part(src.constBits() + top * stride + left * 4, right - left, bottom - top, stride, src.format());
-    if (IsOpaque(part) || filter == Filter::Nearest) return ResampleStraight(part, columns, rows, copyColumns, copyRows, width, height);
+    const QImage part(src.constBits() + plan.top * stride + plan.left * 4, plan.spanWidth, plan.spanHeight, stride, src.format());
+    if (IsOpaque(part) || filter == Filter::Nearest) return ResampleStraight(part, plan, width, height);
     QImage premultiplied = part.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    QImage scaled = ResampleStraight(premultiplied, columns, rows, copyColumns, copyRows, width, height);
+    QImage scaled = ResampleStraight(premultiplied, plan, width, height);
     if (scaled.isNull()) return scaled;
     // Bicubic lobes can lift a colour above its alpha, which premultiplied values cannot hold.
     for (int y = 0; y < height; ++y) {
@@ -355,6 +383,14 @@ QImage Resample(const QImage& src, const SourceRegion& region, int width, int he
     }
     scaled.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     return scaled.convertToFormat(QImage::Format_RGBA8888);
+}
+
+bool ResamplePlane(const PlaneView& src, const SourceRegion& region, int width, int height, Filter filter,
+                   uint8_t* dst, ptrdiff_t dstStride) {
+    if (!src.Bits || src.Width <= 0 || src.Height <= 0 || !Accepts(region, width, height)) return false;
+    const Plan plan = MakePlan(src.Width, src.Height, region, width, height, filter);
+    ResampleBytes(src.Bits + plan.top * src.Stride + plan.left, src.Stride, 1, plan, width, height, dst, dstStride);
+    return true;
 }
 
 }  // namespace pixwright

@@ -3,6 +3,9 @@
 
 #include <QImage>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace pixwright {
 
 enum class Filter { Nearest, Bilinear, Bicubic };
@@ -27,5 +30,19 @@ struct SourceRegion {
 // pixels is not moved onto them. The filter reads only the pixels the part covers, wholly or in
 // part. Null when the size is refused or the part is empty.
 QImage Resample(const QImage& src, const SourceRegion& region, int width, int height, Filter filter);
+
+// One channel of a picture, a byte a sample; rows Stride bytes apart.
+struct PlaneView {
+    const uint8_t* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    ptrdiff_t Stride = 0;
+};
+
+// That part of src scaled to width x height into dst (rows dstStride bytes apart), sampled as
+// Resample samples a region: the channel Resample gives for an opaque picture whose colours all
+// hold the plane. False when the size is refused or the part is empty.
+bool ResamplePlane(const PlaneView& src, const SourceRegion& region, int width, int height, Filter filter,
+                   uint8_t* dst, ptrdiff_t dstStride);
 
 }  // namespace pixwright
