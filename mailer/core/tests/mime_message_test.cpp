@@ -60,6 +60,7 @@ TEST(MailMessage, RecipientListsAreSplitAtSemicolons) {
     const Case cases[] = {
         {"a@x", true, {{"a@x", ""}}},
         {"Ann Lee <a@x>", true, {{"a@x", "Ann Lee "}}},
+        {"Smith, Anna <a@x>;\"Lee, Bob\"<b@x>", true, {{"a@x", "Smith, Anna "}, {"b@x", "\"Lee, Bob\""}}},
         {"a@x;;b@x;", true, {{"a@x", ""}, {"b@x", ""}}},
         {" a@x ; b@x", true, {{" a@x ", ""}, {" b@x", ""}}},
         {"Empty <>;c@x", true, {{"c@x", ""}}},
