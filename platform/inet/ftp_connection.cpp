@@ -209,7 +209,9 @@ bool FtpConnection::OpenDataChannel(const std::string& command, DataChannel* cha
     if (!Command(command, &reply)) return false;
     if (reply.code / 100 != 1) return FailReply();
     if (!login_.passive) {
-        NetStatus status = channel->listener.Accept(&channel->connection, timeouts_.receiveMs);
+        // Only the server may connect: another host could otherwise feed a listing or a download,
+        // or take an upload.
+        NetStatus status = channel->listener.Accept(&channel->connection, timeouts_.receiveMs, control_.PeerAddress());
         channel->listener.Close();
         if (status != NetStatus::Ok) return FailNet(status);
     }

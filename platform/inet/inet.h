@@ -9,7 +9,9 @@
 // from another thread through the cancel flag; the call then fails with kErrorOperationCancelled.
 //
 // Passive data connections always go to the address of the control connection, whatever host a
-// server names in its PASV reply, so that a server cannot point the client at a third host.
+// server names in its PASV reply, so that a server cannot point the client at a third host; in
+// active mode only a connection from the control connection's server address is taken as the data
+// connection, others are closed while the wait for the server goes on.
 // Transfers are binary. A call on a connection that is not open (or that dropped) fails with
 // kErrorConnectionAborted, so that the retry logic opens it again. Explicit FTPS is not offered.
 #pragma once

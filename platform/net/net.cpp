@@ -311,10 +311,15 @@ NetStatus TcpListener::Listen(const std::string& address, uint16_t port) {
 
 uint16_t TcpListener::Port() const { return AddressPort(SocketAddress(fd_, false)); }
 
-NetStatus TcpListener::Accept(TcpConnection* connection, int timeoutMs) {
+NetStatus TcpListener::Accept(TcpConnection* connection, int timeoutMs, std::string_view peerAddress) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         if (fd_ < 0) return NetStatus::Closed;
         int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0 && !peerAddress.empty() && AddressText(SocketAddress(fd, true)) != peerAddress) {
+            close(fd);
+            continue;
+        }
         if (fd >= 0) {
             int on = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -330,7 +335,8 @@ NetStatus TcpListener::Accept(TcpConnection* connection, int timeoutMs) {
             return NetStatus::Failed;
         }
         int error = 0;
-        NetStatus status = WaitReady(fd_, POLLIN, timeoutMs, cancel_, &error);
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        NetStatus status = WaitReady(fd_, POLLIN, static_cast<int>(left), cancel_, &error);
         if (status != NetStatus::Ok) {
             systemError_ = error;
             return status;

@@ -92,8 +92,10 @@ public:
     NetStatus Listen(const std::string& address, uint16_t port);
     bool IsOpen() const { return fd_ >= 0; }
     uint16_t Port() const;
-    // Waits up to timeoutMs for the next connection, which takes over the listener's cancel flag.
-    NetStatus Accept(TcpConnection* connection, int timeoutMs);
+    // Waits up to timeoutMs in all for the next connection, which takes over the listener's cancel
+    // flag. With a peer address, connections from any other address are closed unanswered and the
+    // wait goes on.
+    NetStatus Accept(TcpConnection* connection, int timeoutMs, std::string_view peerAddress = {});
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     void Close();
     int SystemError() const { return systemError_; }

@@ -48,15 +48,29 @@ struct LocalEntry {
 int64_t Nanoseconds(const timespec& time) { return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec; }
 
 // The entries of a folder in listing order. Symbolic links, devices and the like are left out.
-std::vector<LocalEntry> FolderEntries(const std::string& folder) {
+// A folder that cannot be listed or an entry that cannot be looked at ends the listing in *failure.
+std::vector<LocalEntry> FolderEntries(const std::string& folder, std::optional<ReadFailure>* failure) {
     std::vector<LocalEntry> entries;
     DIR* listing = opendir(folder.c_str());
-    if (!listing) return entries;
-    while (const dirent* entry = readdir(listing)) {
+    if (!listing) {
+        *failure = ReadFailure{folder, errno};
+        return entries;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (!entry) {
+            if (errno != 0) *failure = ReadFailure{folder, errno};
+            break;
+        }
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        const std::string path = JoinPath(folder, name);
         struct stat info{};
-        if (lstat(JoinPath(folder, name).c_str(), &info) != 0) continue;
+        if (lstat(path.c_str(), &info) != 0) {
+            *failure = ReadFailure{path, errno};
+            break;
+        }
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
         entries.push_back({name, S_ISDIR(info.st_mode), static_cast<uint64_t>(info.st_size), Nanoseconds(info.st_mtim)});
     }
@@ -114,10 +128,12 @@ std::optional<FileDigest> RecordedDigest(const TiXmlElement* previous, const Loc
 }
 
 // Builds the elements of a folder's entries; file elements without a recorded digest get theirs
-// later.
+// later. Stops at the first folder or entry that cannot be read, in *failure.
 void ListEntries(const std::string& folder, TiXmlElement* parent, const TiXmlElement* previous, int64_t listWrittenNs,
-                 bool top, std::vector<PendingDigest>* pending) {
-    for (const LocalEntry& entry : FolderEntries(folder)) {
+                 bool top, std::vector<PendingDigest>* pending, std::optional<ReadFailure>* failure) {
+    const std::vector<LocalEntry> entries = FolderEntries(folder, failure);
+    if (*failure) return;
+    for (const LocalEntry& entry : entries) {
         if (top && !entry.folder && entry.name == kFileListName) continue;
         const std::string elementName = EntryElementName(entry.name);
         auto* element = new TiXmlElement(elementName);
@@ -125,20 +141,22 @@ void ListEntries(const std::string& folder, TiXmlElement* parent, const TiXmlEle
         if (before && before->ValueStr() != elementName) before = nullptr;
         const std::string path = JoinPath(folder, entry.name);
         element->SetAttribute("type", entry.folder ? "folder" : "file");
+        parent->LinkEndChild(element);
         if (entry.folder) {
-            ListEntries(path, element, before, listWrittenNs, false, pending);
+            ListEntries(path, element, before, listWrittenNs, false, pending, failure);
+            if (*failure) return;
         } else if (std::optional<FileDigest> recorded = RecordedDigest(before, entry, listWrittenNs)) {
             SetDigest(element, recorded, entry.modifiedNs);
         } else {
             pending->push_back({element, path, entry.modifiedNs, std::nullopt});
         }
-        parent->LinkEndChild(element);
     }
 }
 
 int CountFilesBelow(const std::string& folder, bool top) {
     int count = 0;
-    for (const LocalEntry& entry : FolderEntries(folder)) {
+    std::optional<ReadFailure> unread;
+    for (const LocalEntry& entry : FolderEntries(folder, &unread)) {
         if (entry.folder) count += CountFilesBelow(JoinPath(folder, entry.name), false);
         else if (!top || entry.name != kFileListName) ++count;
     }
@@ -252,13 +270,16 @@ std::optional<FileDigest> DigestFile(const std::string& path) {
     return digest;
 }
 
-void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlDocument* previous) {
+std::optional<ReadFailure> BuildFileList(const std::string& folder, TiXmlElement* parent,
+                                         const TiXmlDocument* previous) {
     const TiXmlElement* previousRoot = previous ? previous->FirstChildElement("FileList") : nullptr;
     int64_t listWrittenNs = 0;
     struct stat info{};
     if (previousRoot && stat(previous->Value(), &info) == 0) listWrittenNs = Nanoseconds(info.st_mtim);
     std::vector<PendingDigest> pending;
-    ListEntries(folder, parent, previousRoot, listWrittenNs, true, &pending);
+    std::optional<ReadFailure> failure;
+    ListEntries(folder, parent, previousRoot, listWrittenNs, true, &pending, &failure);
+    if (failure) return failure;
     // Reading every file is most of the work of a re-publish: spread it over threads.
     std::atomic<size_t> next{0};
     auto digestSome = [&] {
@@ -270,6 +291,7 @@ void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlD
     digestSome();
     for (std::thread& worker : workers) worker.join();
     for (const PendingDigest& file : pending) SetDigest(file.element, file.digest, file.modifiedNs);
+    return std::nullopt;
 }
 
 int CountFiles(const std::string& folder) { return CountFilesBelow(folder, true); }

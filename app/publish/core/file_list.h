@@ -38,13 +38,21 @@ struct FileDigest {
 // nullopt when the file cannot be read.
 std::optional<FileDigest> DigestFile(const std::string& path);
 
+// A local folder that could not be listed, or an entry of one that could not be looked at.
+struct ReadFailure {
+    std::string path;
+    int error = 0;  // errno
+};
+
 // Appends the folder's entries to parent: sub-folders (recursively) and regular files, in the
 // order the file system lists them. The album's own file list at the top is never listed. A file's
 // digest is taken from previous (the list this folder kept from the last transfer, loaded from its
 // file) when its size and modification time ("mtime", nanoseconds) are the same and that time lies
-// before the list was written; otherwise the file is read.
-void BuildFileList(const std::string& folder, TiXmlElement* parent, const TiXmlDocument* previous = nullptr);
-// The number of files BuildFileList lists, in every sub-folder.
+// before the list was written; otherwise the file is read. Answers the first folder or entry that
+// could not be read, nullopt when everything was: a list without it would leave files out unseen.
+[[nodiscard]] std::optional<ReadFailure> BuildFileList(const std::string& folder, TiXmlElement* parent,
+                                                       const TiXmlDocument* previous = nullptr);
+// The number of files BuildFileList lists, in every sub-folder; a folder that cannot be read counts 0.
 int CountFiles(const std::string& folder);
 
 // Removes from local every file element whose remote counterpart agrees in fingerprint, size and

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "file_list.h"
@@ -366,7 +367,14 @@ bool PublishSession::Upload::SyncFolder(std::string localFolder, std::string rem
     total_ = CountFiles(localFolder);
     auto root = std::make_unique<TiXmlElement>("FileList");
     TiXmlDocument previous(localFolder + kFileListName);
-    BuildFileList(localFolder, root.get(), previous.LoadFile() ? &previous : nullptr);
+    const TiXmlDocument* last = previous.LoadFile() ? &previous : nullptr;
+    if (std::optional<ReadFailure> failure = BuildFileList(localFolder, root.get(), last)) {
+        // Publishing what could be read would leave the rest out and still report success.
+        const std::string text = "Could not read " + failure->path + " (" + std::strerror(failure->error) + ")";
+        session_.log_.Write(text);
+        notices_->push_back({text, PromptIcon::Error});
+        return false;
+    }
     TiXmlDocument saved;
     saved.InsertEndChild(*root);
     if (!saved.SaveFile(localFolder + kFileListName)) {

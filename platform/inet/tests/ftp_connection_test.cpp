@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "ftp_test_servers.h"
@@ -14,6 +17,7 @@ using qv::FtpConnection;
 using qv::FtpFileInfo;
 using qv::FtpLogin;
 using qv::FtpTimeouts;
+using qvtest::ForeignConnection;
 using qvtest::PyFtpServer;
 using qvtest::ScriptedFtpServer;
 using qvtest::ScriptedSession;
@@ -143,6 +147,103 @@ TEST(FtpConnectionPassive, ConnectsToTheControlAddressWhateverHostThePasvReplyNa
     std::vector<FtpFileInfo> entries;
     ASSERT_TRUE(ftp.List("/*", &entries));
     EXPECT_EQ(Names(entries), std::vector<std::string>{"a.txt"});
+}
+
+// The port of a PORT argument "h1,h2,h3,h4,p1,p2"; 0 when it does not read.
+uint16_t PortOf(const std::string& argument) {
+    int h[4], p[2];
+    if (std::sscanf(argument.c_str(), "%d,%d,%d,%d,%d,%d", &h[0], &h[1], &h[2], &h[3], &p[0], &p[1]) != 6) return 0;
+    return static_cast<uint16_t>(p[0] * 256 + p[1]);
+}
+
+const std::string kPlantedListing = "-rw-r--r-- 1 a b 7 Dec 27 23:00 planted.txt\r\n";
+
+TEST(FtpConnectionActive, TakesTheDataConnectionOnlyFromTheServersAddress) {
+    struct Case {
+        const char* name;
+        std::string planted;  // what the third host sends on its data connection
+        std::function<bool(FtpConnection&, ScriptedFtpServer&, std::string*)> transfer;
+        std::string expected;
+    };
+    const std::string photo = "the server's photo";
+    const std::string upload = "the album's page";
+    const Case cases[] = {
+        {"listing", kPlantedListing,
+         [](FtpConnection& ftp, ScriptedFtpServer&, std::string* got) {
+             std::vector<FtpFileInfo> entries;
+             bool done = ftp.List("*", &entries);
+             for (const std::string& name : Names(entries)) *got += name + ";";
+             return done;
+         },
+         "Two/;one.txt;"},
+        {"download", "planted bytes",
+         [](FtpConnection& ftp, ScriptedFtpServer&, std::string* got) { return Download(ftp, "photo.jpg", got); },
+         photo},
+        {"upload", "",
+         [&](FtpConnection& ftp, ScriptedFtpServer& server, std::string* got) {
+             TempFolder local;
+             qvtest::WriteFile(local / "up.jpg", upload);
+             bool done = ftp.PutFile(local / "up.jpg", "up.jpg");
+             *got = server.Files()["up.jpg"];
+             return done;
+         },
+         upload},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ScriptedFtpServer server;
+        server.SetListing("-rw-r--r-- 1 a b 3 Dec 27 23:00 one.txt\r\n12-27-26  11:00PM  <DIR>  Two\r\n");
+        server.SetFile("photo.jpg", photo);
+        // A third host connects to the announced port before the server does.
+        std::mutex mutex;
+        std::unique_ptr<ForeignConnection> foreign;
+        server.SetHandler([&](ScriptedSession&, const std::string& verb, const std::string& argument) {
+            if (verb != "PORT") return false;
+            std::lock_guard lock(mutex);
+            foreign = std::make_unique<ForeignConnection>(PortOf(argument));
+            if (!test.planted.empty()) foreign->SendAndFinish(test.planted);
+            return false;
+        });
+        FtpConnection ftp;
+        ASSERT_TRUE(ftp.Open(LoginTo(server.port(), false), kTimeouts));
+        std::string got;
+        EXPECT_TRUE(test.transfer(ftp, server, &got)) << ftp.LastError();
+        EXPECT_EQ(got, test.expected);
+        std::lock_guard lock(mutex);
+        ASSERT_TRUE(foreign && foreign->connected());
+        EXPECT_EQ(foreign->ReceiveAll(200), "");
+    }
+}
+
+TEST(FtpConnectionActive, TheWaitForTheServerEndsWithItsTimeOutWhileOtherHostsKeepConnecting) {
+    ScriptedFtpServer server;
+    constexpr int kForeignTries = 40;
+    std::atomic<int> arrived{0};
+    uint16_t port = 0;
+    server.SetHandler([&](ScriptedSession& session, const std::string& verb, const std::string& argument) {
+        if (verb == "PORT") port = PortOf(argument);
+        if (verb != "LIST") return false;
+        session.Send("150 here it comes\r\n");
+        // The server never connects; a third host does, again and again, until the port closes.
+        for (int i = 0; i < kForeignTries; ++i) {
+            ForeignConnection foreign(port);
+            if (!foreign.connected()) break;
+            foreign.SendAndFinish(kPlantedListing);
+            ++arrived;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        session.Send("425 no data connection\r\n");
+        return true;
+    });
+    FtpConnection ftp;
+    ASSERT_TRUE(ftp.Open(LoginTo(server.port(), false), FtpTimeouts{5000, 5000, 400}));
+    std::vector<FtpFileInfo> entries;
+    EXPECT_FALSE(ftp.List("*", &entries));
+    EXPECT_EQ(ftp.LastError(), qv::kErrorTimeout);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_GT(arrived.load(), 0);
+    // Each foreign connection must not start the wait again.
+    EXPECT_LT(arrived.load(), kForeignTries);
 }
 
 TEST(FtpConnectionFaults, GathersMultiLineRepliesSplitAcrossReads) {

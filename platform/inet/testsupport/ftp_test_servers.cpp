@@ -1,7 +1,11 @@
 #include "ftp_test_servers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +75,44 @@ PyFtpServer::~PyFtpServer() {
     }
     RemoveTree(work_);
     if (ownsRoot_) RemoveTree(root_);
+}
+
+ForeignConnection::ForeignConnection(uint16_t port, const char* from) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+                     connect(fd_, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0)) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+ForeignConnection::~ForeignConnection() {
+    if (fd_ >= 0) close(fd_);
+}
+
+void ForeignConnection::SendAndFinish(const std::string& bytes) {
+    if (fd_ < 0) return;
+    send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    shutdown(fd_, SHUT_WR);
+}
+
+std::string ForeignConnection::ReceiveAll(int waitMs) {
+    std::string bytes;
+    char buffer[65536];
+    pollfd entry{fd_, POLLIN, 0};
+    while (fd_ >= 0 && poll(&entry, 1, waitMs) > 0) {
+        ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+        if (count <= 0) break;
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+    return bytes;
 }
 
 void ScriptedSession::Send(const std::string& bytes) {

@@ -43,6 +43,24 @@ private:
     uint16_t port_ = 0;
 };
 
+// A connection to 127.0.0.1 made from another loopback address, as a third host would make it.
+class ForeignConnection {
+public:
+    ForeignConnection(uint16_t port, const char* from = "127.0.0.2");
+    ~ForeignConnection();
+    ForeignConnection(const ForeignConnection&) = delete;
+    ForeignConnection& operator=(const ForeignConnection&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    // Sends bytes and ends the sending side, as a data connection ends its stream.
+    void SendAndFinish(const std::string& bytes);
+    // What arrives until the other side closes or waitMs pass without a byte.
+    std::string ReceiveAll(int waitMs);
+
+private:
+    int fd_ = -1;
+};
+
 // One control connection of the scripted server, as a handler sees it.
 class ScriptedSession {
 public:

@@ -66,7 +66,7 @@ TEST(FileListComparison, SkipsAFileOnlyWhenFingerprintSizeAndHashAgree) {
     qvtest::WriteFile(album / "filelist.xml", "stale list from the last transfer");
     qvtest::WriteFile(album / "sub/filelist.xml", "an ordinary file");
     TiXmlElement local("FileList");
-    qv::publish::BuildFileList(album.path(), &local);
+    ASSERT_FALSE(qv::publish::BuildFileList(album.path(), &local));
     EXPECT_FALSE(local.FirstChildElement("f.filelist.xml"));
     EXPECT_EQ(qv::publish::CountFiles(album.path()), 3);
 
@@ -112,7 +112,7 @@ TEST(FileListDigests, ReuseTheLastListsOnlyForFilesUntouchedBeforeItWasWritten) 
     TiXmlDocument previous(listPath);
     ASSERT_TRUE(previous.LoadFile());
     TiXmlElement local("FileList");
-    qv::publish::BuildFileList(album.path(), &local, &previous);
+    ASSERT_FALSE(qv::publish::BuildFileList(album.path(), &local, &previous));
     EXPECT_STREQ(local.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
     EXPECT_STRNE(local.FirstChildElement("f.b.jpg")->Attribute("hash"), "old");
     EXPECT_STREQ(local.FirstChildElement("f.b.jpg")->Attribute("mtime"), "2000000000000");
@@ -121,7 +121,7 @@ TEST(FileListDigests, ReuseTheLastListsOnlyForFilesUntouchedBeforeItWasWritten) 
     qvtest::WriteFile(album / "a.jpg", "aaaaa");
     SetModified(album / "a.jpg", 1000000000123);
     TiXmlElement again("FileList");
-    qv::publish::BuildFileList(album.path(), &again, &previous);
+    ASSERT_FALSE(qv::publish::BuildFileList(album.path(), &again, &previous));
     EXPECT_STRNE(again.FirstChildElement("f.a.jpg")->Attribute("hash"), "old");
 }
 

@@ -1,4 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
 
 #include "ftp_test_servers.h"
 #include "publish_messages.h"
@@ -184,6 +193,123 @@ TEST(TransferFaults, ARefusedPutFailsTheTransferAndKeepsTheListOff) {
     EXPECT_EQ(server.Files().count("filelist.xml"), 0u);
     EXPECT_EQ(server.Files().count("filelist.xml.uploading"), 0u);
     EXPECT_TRUE(fixture.session->Connected());
+}
+
+// While it lives, the calling thread (and threads it starts) meets file permissions as they are
+// set, also when the tests run as root: the capabilities that override them leave its effective set.
+class PermissionsHold {
+public:
+    PermissionsHold() {
+        if (geteuid() != 0) return;
+        if (syscall(SYS_capget, &header_, saved_) != 0) {
+            held_ = false;
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        held_ = syscall(SYS_capset, &header_, lowered) == 0;
+        lowered_ = held_;
+    }
+    ~PermissionsHold() {
+        if (lowered_) syscall(SYS_capset, &header_, saved_);
+    }
+    PermissionsHold(const PermissionsHold&) = delete;
+    PermissionsHold& operator=(const PermissionsHold&) = delete;
+    bool held() const { return held_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool held_ = true;
+    bool lowered_ = false;
+};
+
+const std::string kDeepName(200, 'd');
+
+// Makes folders below parent, one inside the other, until a path below them is longer than the
+// system takes; answers the first such path.
+std::string MakeTooDeep(const std::string& parent) {
+    const std::string& name = kDeepName;
+    int folder = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string path = parent;
+    while (folder >= 0) {
+        path += "/" + name;
+        if (path.size() >= PATH_MAX) break;
+        mkdirat(folder, name.c_str(), 0755);
+        int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(folder);
+        folder = inner;
+    }
+    if (folder >= 0) {
+        close(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        close(folder);
+    }
+    return path;
+}
+
+TEST(TransferFaults, ALocalFolderOrEntryThatCannotBeReadStopsTheTransferAndLeavesTheServerAsItWas) {
+    struct Case {
+        const char* name;
+        // Makes part of the album unreadable; answers the path the failure names.
+        std::function<std::string(const TempFolder& album)> spoil;
+        std::function<void(const TempFolder& album)> mend;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"an entry whose path is too long to look at",
+         [](const TempFolder& album) { return MakeTooDeep(album / "thumbs"); },
+         [](const TempFolder& album) { qvtest::RunCapturing("/bin/rm", {"-rf", album / ("thumbs/" + kDeepName)}); },
+         std::strerror(ENAMETOOLONG)},
+        {"a folder that cannot be listed",
+         [](const TempFolder& album) {
+             chmod((album / "images").c_str(), 0);
+             return album / "images";
+         },
+         [](const TempFolder& album) { chmod((album / "images").c_str(), 0755); }, std::strerror(EACCES)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PyFtpServer server;
+        TempFolder album;
+        MakeAlbum(album);
+        PublishFixture fixture;
+        ASSERT_TRUE(fixture.session->Connect(PublishFixture::Address(server.port()), Named()).connected);
+        Recorder first;
+        std::vector<Notice> notices;
+        ASSERT_TRUE(fixture.session->TransferAlbum(album.path(), fixture.session->SelectedPath("/"), first.Report(),
+                                                   &notices));
+        const auto published = Contents(server.root());
+        const std::string publishedList = qvtest::ReadFile(server.root() + "/filelist.xml");
+        const std::string localList = qvtest::ReadFile(album / "filelist.xml");
+        qvtest::WriteFile(album / "index.html", "<html>changed</html>");
+
+        const std::string unreadable = test.spoil(album);
+        notices.clear();
+        bool done = false;
+        {
+            PermissionsHold permissions;
+            if (!permissions.held()) {
+                test.mend(album);
+                GTEST_SKIP() << "the capabilities that override file permissions cannot be dropped";
+            }
+            Recorder second;
+            done = fixture.session->TransferAlbum(album.path(), fixture.session->SelectedPath("/"), second.Report(),
+                                                  &notices);
+            EXPECT_EQ(second.sent, std::vector<std::string>{});
+        }
+        test.mend(album);
+        EXPECT_FALSE(done);
+        const std::string text = "Could not read " + unreadable + " (" + test.reason + ")";
+        std::vector<std::string> shown;
+        for (const Notice& notice : notices) shown.push_back(notice.text);
+        const std::string failed = qv::FillPlaceholder(qv::publish::kMsgTransferFailed, "127.0.0.1/");
+        EXPECT_EQ(shown, (std::vector<std::string>{text, failed}));
+        EXPECT_NE(fixture.LogText().find(text), std::string::npos);
+        // Nothing was sent and no list claims less than the server holds.
+        EXPECT_TRUE(Contents(server.root()) == published);
+        EXPECT_EQ(qvtest::ReadFile(server.root() + "/filelist.xml"), publishedList);
+        EXPECT_EQ(qvtest::ReadFile(album / "filelist.xml"), localList);
+    }
 }
 
 TEST(TransferFaults, AnAlbumFileWhoseNameCouldLeaveTheFolderIsRefusedAndNamed) {
