@@ -5,9 +5,10 @@
 // generation uses it (the photo read once, both jobs run on it, one decode at the scale the copy
 // needs), for a plain full-decode-then-scale path with Qt as the baseline, and for the floor:
 // libjpeg-turbo alone decoding the photo once at that scale. The resampling alone is measured
-// on each photo decoded at that scale. With --quality, the pictures' PSNR against a reference
-// made in floating point from the full-size decode (Lanczos, 3 lobes) is printed per set: the
-// resampled pixels before encoding, and the JPEG files written.
+// on each photo decoded at that scale, as RGBA and as the luma and chroma planes of a planar
+// path. With --quality, the pictures' PSNR against a reference made in floating point from the
+// full-size decode (Lanczos, 3 lobes) is printed per set: the resampled pixels before encoding,
+// and the JPEG files written.
 //
 //   picture_bench [--photos=DIR] [--quality] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -179,6 +180,50 @@ void BM_Resample(benchmark::State& state, const PhotoSet& set, int side) {
     for (auto _ : state)
         for (size_t i = 0; i < set.photos.size(); ++i)
             benchmark::DoNotOptimize(ResampledPicture(decoded[i], set.photos[i], side).constBits());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
+}
+
+// The decode the copy needs as a planar JPEG path holds it: a luma plane of its size and two
+// chroma planes of half its sides (here taken from its channels).
+struct Planes {
+    int width[3] = {}, height[3] = {};
+    std::vector<uint8_t> samples[3];
+};
+
+Planes PlanesOf(const QImage& decoded) {
+    Planes planes;
+    for (int p = 0; p < 3; ++p) {
+        const int step = p == 0 ? 1 : 2;
+        planes.width[p] = (decoded.width() + step - 1) / step;
+        planes.height[p] = (decoded.height() + step - 1) / step;
+        planes.samples[p].resize(static_cast<size_t>(planes.width[p]) * planes.height[p]);
+        for (int y = 0; y < planes.height[p]; ++y)
+            for (int x = 0; x < planes.width[p]; ++x)
+                planes.samples[p][static_cast<size_t>(y) * planes.width[p] + x] = decoded.constScanLine(y * step)[x * step * 4 + p];
+    }
+    return planes;
+}
+
+// The same resampling as BM_Resample, plane by plane: luma to the fitted size, chroma to half of it.
+void BM_ResamplePlanes(benchmark::State& state, const PhotoSet& set, int side) {
+    std::vector<Planes> decoded;
+    for (const Photo& photo : set.photos) decoded.push_back(PlanesOf(DecodedForCopy(photo)));
+    std::vector<uint8_t> out;
+    for (auto _ : state)
+        for (size_t i = 0; i < set.photos.size(); ++i) {
+            const PlainSize fitted = pixwright::FitSize({set.photos[i].width, set.photos[i].height}, side, side);
+            const Planes& planes = decoded[i];
+            for (int p = 0; p < 3; ++p) {
+                const int step = p == 0 ? 1 : 2;
+                const int width = (fitted.Width + step - 1) / step, height = (fitted.Height + step - 1) / step;
+                out.resize(static_cast<size_t>(width) * height);
+                const pixwright::PlaneView plane{planes.samples[p].data(), planes.width[p], planes.height[p], planes.width[p]};
+                const pixwright::SourceRegion whole{0, 0, static_cast<double>(plane.Width), static_cast<double>(plane.Height)};
+                if (!pixwright::ResamplePlane(plane, whole, width, height, pixwright::FilterForMode(kInterpolation), out.data(), width))
+                    std::abort();
+                benchmark::DoNotOptimize(out.data());
+            }
+        }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.photos.size()));
 }
 
@@ -380,10 +425,15 @@ int main(int argc, char** argv) {
     for (const PhotoSet& set : Sets()) {
         benchmark::RegisterBenchmark(("Processor/" + set.name).c_str(), BM_Processor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("DecodeFloor/" + set.name).c_str(), BM_DecodeFloor, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
-        for (int side : {kCopySide, kThumbnailSide})
+        for (int side : {kCopySide, kThumbnailSide}) {
             benchmark::RegisterBenchmark(("Resample" + std::to_string(side) + "/" + set.name).c_str(), BM_Resample, std::cref(set), side)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("Resample" + std::to_string(side) + "Planes/" + set.name).c_str(), BM_ResamplePlanes,
+                                         std::cref(set), side)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
         benchmark::RegisterBenchmark(("QtBaseline/" + set.name).c_str(), BM_QtBaseline, std::cref(set))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     SummaryReporter reporter;
@@ -413,6 +463,12 @@ int main(int argc, char** argv) {
                     copy * 1000, thumbnail * 1000);
         if (processor > 0) std::printf(", %.0f %% of the processor's time", resample / processor * 100);
         std::printf("\n");
+        const double copyPlanes = reporter.secondsPerPicture["Resample" + std::to_string(kCopySide) + "Planes/" + set.name];
+        const double thumbnailPlanes = reporter.secondsPerPicture["Resample" + std::to_string(kThumbnailSide) + "Planes/" + set.name];
+        if (copyPlanes <= 0 || thumbnailPlanes <= 0) continue;
+        std::printf("%s: resampling as planes (luma and two half-size chroma) %.1f ms per photo (copy %.1f ms, thumbnail %.1f ms), "
+                    "%.2fx faster than RGBA\n", set.name.c_str(), (copyPlanes + thumbnailPlanes) * 1000, copyPlanes * 1000,
+                    thumbnailPlanes * 1000, resample / (copyPlanes + thumbnailPlanes));
     }
     for (const PhotoSet& set : Sets()) {
         const Photo& first = set.photos.front();

@@ -43,6 +43,16 @@ double CatmullRom(double x) {
     return 0.0;
 }
 
+// std::lround of a weight (halves away from zero), which the compiler cannot inline: every
+// picture's kernels round thousands of them.
+inline int RoundWeight(double weight) {
+    int whole = static_cast<int>(weight);
+    const double fraction = weight - whole;
+    if (fraction >= 0.5) ++whole;
+    else if (fraction <= -0.5) --whole;
+    return whole;
+}
+
 // For every output position, the first source index and the weights of the taps from it.
 struct Kernel {
     int taps = 0;                // weights per output position
@@ -90,7 +100,7 @@ Kernel MakeKernel(int source, double start, double extent, int target, Filter fi
         int16_t* w = &kernel.weights[static_cast<size_t>(i) * kernel.taps];
         int total = 0, biggest = 0;
         for (int k = 0; k < kernel.taps; ++k) {
-            w[k] = static_cast<int16_t>(std::lround(raw[k] / sum * kWeightOne));
+            w[k] = static_cast<int16_t>(RoundWeight(raw[k] / sum * kWeightOne));
             total += w[k];
             if (w[k] > w[biggest]) biggest = k;
         }
@@ -110,6 +120,66 @@ inline uint8_t Narrow(int32_t value) {
 int32_t WeightPair(const Kernel& kernel, const int16_t* w, int k) {
     const auto weight = [&](int tap) { return static_cast<uint16_t>(tap < kernel.taps ? w[tap] : 0); };
     return static_cast<int32_t>(weight(k) | static_cast<uint32_t>(weight(k + 1)) << 16);
+}
+
+// The horizontal pass of a plane, ready for the fast pass, in runs of eight output samples. Where
+// the taps of every four neighbouring samples lie within sixteen bytes (enlarging, and reducing
+// by up to about a half), one load serves the four and a shuffle deals each pair of taps out to
+// them; otherwise each sample reads its own taps, eight at a time.
+struct PlaneColumns {
+    static constexpr int kRun = 8;
+    static constexpr int kQuarter = 4;  // the samples of one window
+    static constexpr int kWindow = 16;
+    bool windowed = false;
+    int groups = 0;              // pairs of taps when windowed, else groups of eight taps
+    std::vector<int> starts;     // windowed: each four samples' first tap
+    std::vector<uint8_t> deals;  // windowed: per run and pair, the window's bytes each sample takes
+    // Windowed: per run and pair, the two taps' weights of each sample. Otherwise: per run, the
+    // taps of samples j and j + 4 (j = 0 to 3) side by side, eight of each per group.
+    std::vector<int16_t> weights;
+};
+
+bool FitsWindows(const Kernel& kernel, int positions) {
+    for (int x = 0; x < positions; x += PlaneColumns::kQuarter) {
+        const int last = std::min(x + PlaneColumns::kQuarter, positions) - 1;
+        if (kernel.first[last] - kernel.first[x] + kernel.taps > PlaneColumns::kWindow) return false;
+    }
+    return true;
+}
+
+// Taps past the kernel's and samples past the last weigh nothing.
+PlaneColumns MakePlaneColumns(const Kernel& kernel, int positions) {
+    constexpr int kRun = PlaneColumns::kRun;
+    PlaneColumns columns;
+    const int runs = (positions + kRun - 1) / kRun;
+    const auto weight = [&](int x, int tap) { return kernel.weights[static_cast<size_t>(x) * kernel.taps + tap]; };
+    columns.windowed = FitsWindows(kernel, positions);
+    if (!columns.windowed) {
+        columns.groups = (kernel.taps + 7) / 8;
+        columns.weights.assign(static_cast<size_t>(runs) * 4 * columns.groups * 16, 0);
+        for (int x = 0; x < positions; ++x) {
+            const size_t pair = static_cast<size_t>(x / kRun) * 4 + x % 4;
+            for (int k = 0; k < kernel.taps; ++k)
+                columns.weights[(pair * columns.groups + k / 8) * 16 + x % kRun / 4 * 8 + k % 8] = weight(x, k);
+        }
+        return columns;
+    }
+    // Each tap's byte is dealt as the low byte of a 16-bit lane; the high bytes take zero.
+    columns.groups = (kernel.taps + 1) / 2;
+    columns.starts.assign(static_cast<size_t>(runs) * 2, 0);
+    columns.deals.assign(static_cast<size_t>(runs) * columns.groups * 32, 0x80);
+    columns.weights.assign(static_cast<size_t>(runs) * columns.groups * 16, 0);
+    for (int x = 0; x < positions; ++x) {
+        const int run = x / kRun, j = x % kRun;
+        int& start = columns.starts[static_cast<size_t>(x / PlaneColumns::kQuarter)];
+        if (j % PlaneColumns::kQuarter == 0) start = kernel.first[x];
+        for (int k = 0; k < kernel.taps; ++k) {
+            const size_t at = (static_cast<size_t>(run) * columns.groups + k / 2) * 16 + j * 2 + k % 2;
+            columns.deals[at * 2] = static_cast<uint8_t>(kernel.first[x] - start + k);
+            columns.weights[at] = weight(x, k);
+        }
+    }
+    return columns;
 }
 
 // Weights of neighbouring taps packed in pairs, for the vertical multiply-adds.
@@ -250,6 +320,71 @@ __attribute__((target("avx2"))) void HorizontalRowAvx2(const uint8_t* in, const 
     }
 }
 
+// Eight finished sums of a run stored as bytes; a run past the last sample stores only its part.
+__attribute__((target("avx2"))) inline void StoreRun(__m256i sums, uint8_t* out, int count) {
+    const __m256i rounded = _mm256_srai_epi32(_mm256_add_epi32(sums, _mm256_set1_epi32(kWeightOne >> 1)), kWeightBits);
+    const __m128i shorts = _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1));
+    const __m128i bytes = _mm_packus_epi16(shorts, shorts);
+    if (count == PlaneColumns::kRun) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        return;
+    }
+    uint8_t run[PlaneColumns::kRun];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(run), bytes);
+    memcpy(out, run, static_cast<size_t>(count));
+}
+
+// A window for each four samples of a run, in the two halves of a vector; per pair of taps a
+// shuffle deals each sample its two bytes as 16-bit lanes, which meet their weights in one
+// multiply-add, so the sums come out in order.
+__attribute__((target("avx2"))) void HorizontalPlaneWindowsAvx2(const uint8_t* in, const PlaneColumns& columns, int width,
+                                                                uint8_t* out) {
+    const __m256i* deals = reinterpret_cast<const __m256i*>(columns.deals.data());
+    const __m256i* w = reinterpret_cast<const __m256i*>(columns.weights.data());
+    const int* start = columns.starts.data();
+    for (int x = 0; x < width; x += PlaneColumns::kRun, start += 2) {
+        const __m256i windows = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + start[1]),
+                                                     reinterpret_cast<const __m128i*>(in + start[0]));
+        __m256i sums = _mm256_setzero_si256();
+        for (int p = 0; p < columns.groups; ++p, ++deals, ++w) {
+            const __m256i taps = _mm256_shuffle_epi8(windows, _mm256_loadu_si256(deals));
+            sums = _mm256_add_epi32(sums, _mm256_madd_epi16(taps, _mm256_loadu_si256(w)));
+        }
+        StoreRun(sums, out + x, std::min(PlaneColumns::kRun, width - x));
+    }
+}
+
+// Eight taps of two samples, j and j + 4, widened to 16 bits meet their weights in one
+// multiply-add; three rounds of pairwise adds finish the run's eight sums in order.
+__attribute__((target("avx2"))) void HorizontalPlaneTapsAvx2(const uint8_t* in, const Kernel& kernel, const PlaneColumns& columns,
+                                                             int width, uint8_t* out) {
+    const __m256i* w = reinterpret_cast<const __m256i*>(columns.weights.data());
+    // Samples past the last read the line's start.
+    const auto source = [&](int x) { return in + (x < width ? kernel.first[x] : 0); };
+    for (int x = 0; x < width; x += PlaneColumns::kRun) {
+        __m256i sums[4];
+        for (int j = 0; j < 4; ++j) {
+            const uint8_t* near = source(x + j);
+            const uint8_t* far = source(x + j + 4);
+            __m256i sum = _mm256_setzero_si256();
+            for (int g = 0; g < columns.groups; ++g, ++w) {
+                const __m128i taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(near + g * 8)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(far + g * 8)));
+                sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_cvtepu8_epi16(taps), _mm256_loadu_si256(w)));
+            }
+            sums[j] = sum;
+        }
+        const __m256i total = _mm256_hadd_epi32(_mm256_hadd_epi32(sums[0], sums[1]), _mm256_hadd_epi32(sums[2], sums[3]));
+        StoreRun(total, out + x, std::min(PlaneColumns::kRun, width - x));
+    }
+}
+
+// Both read up to fifteen bytes past the span the taps read, which the padded line holds.
+__attribute__((target("avx2"))) void HorizontalPlaneAvx2(const uint8_t* in, const Kernel& kernel, const PlaneColumns& columns,
+                                                         int width, uint8_t* out) {
+    if (columns.windowed) HorizontalPlaneWindowsAvx2(in, columns, width, out);
+    else HorizontalPlaneTapsAvx2(in, kernel, columns, width, out);
+}
 #endif
 
 // Built with PIXWRIGHT_PLAIN_PASSES, the plain passes run everywhere, so that tests can hold
@@ -316,8 +451,8 @@ void ResampleBytes(const uint8_t* srcBits, ptrdiff_t srcStride, int pixelBytes, 
     const Kernel& columns = plan.columns;
     const Kernel& rows = plan.rows;
     const bool fast = HasAvx2();
-    const bool fastColumns = fast && pixelBytes == 4;
-    const std::vector<int32_t> columnGroups = fastColumns ? GroupWeights(columns, width) : std::vector<int32_t>();
+    const std::vector<int32_t> columnGroups = fast && pixelBytes == 4 ? GroupWeights(columns, width) : std::vector<int32_t>();
+    const PlaneColumns planeColumns = fast && pixelBytes == 1 ? MakePlaneColumns(columns, width) : PlaneColumns();
     const std::vector<int32_t> rowPairs = fast ? PairWeights(rows, height) : std::vector<int32_t>();
     // Scratch rows are kept per thread: every picture of a run reuses them.
     thread_local std::vector<int32_t> sum;
@@ -339,8 +474,9 @@ void ResampleBytes(const uint8_t* srcBits, ptrdiff_t srcStride, int pixelBytes, 
         }
         if (plan.copyColumns) continue;
 #if defined(__x86_64__)
-        if (fastColumns) {
-            HorizontalRowAvx2(line.data(), columns, columnGroups.data(), width, out);
+        if (fast) {
+            if (pixelBytes == 1) HorizontalPlaneAvx2(line.data(), columns, planeColumns, width, out);
+            else HorizontalRowAvx2(line.data(), columns, columnGroups.data(), width, out);
             continue;
         }
 #endif
