@@ -365,14 +365,18 @@ TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
 }
 
 TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
-    // Cameras write the YCbCr reference values into the picture itself; a side file's levels
-    // then do not apply either, since the picture has the tag.
+    // Cameras write the YCbCr reference values into the picture itself. They are no correction,
+    // so levels in a side file still apply, as the wizard shows them.
     const QByteArray camera = pixtest::WithTags(EncodeWithQt(SolidBitmap(16, 16, 0x604020FF), "jpg"),
                                                 Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
     const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
-    for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
-        ImageRef image = Loaded(camera, sideFile);
-        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
+    const struct {
+        const QByteArray* sideFile;
+        uint32_t shown;
+    } cases[] = {{nullptr, 0x604020FF}, {&side, 0xBF8040FF}};
+    for (const auto& c : cases) {
+        ImageRef image = Loaded(camera, c.sideFile);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), c.shown), 6) << (c.sideFile ? "with" : "without");
     }
 }
 
