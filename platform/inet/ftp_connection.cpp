@@ -183,12 +183,15 @@ bool FtpConnection::OpenDataChannel(const std::string& command, DataChannel* cha
     if (!EnsureBinary()) return false;
     channel->connection.SetCancelFlag(cancel_);
     channel->listener.SetCancelFlag(cancel_);
+    // Data connections are made with the server of the control connection and no other host.
+    const std::string server = control_.PeerAddress();
+    if (server.empty()) return FailNet(NetStatus::Closed);
     FtpReply reply;
     if (login_.passive) {
         if (!Command("PASV", &reply)) return false;
         std::optional<uint16_t> port = reply.code == 227 ? ParsePassivePort(reply.text) : std::nullopt;
         if (!port) return FailReply();
-        NetStatus status = channel->connection.Connect(control_.PeerAddress(), *port, timeouts_.connectMs);
+        NetStatus status = channel->connection.Connect(server, *port, timeouts_.connectMs);
         if (status != NetStatus::Ok) return Fail(ErrorOfStatus(status));
     } else {
         const std::string local = control_.LocalAddress();
@@ -209,9 +212,8 @@ bool FtpConnection::OpenDataChannel(const std::string& command, DataChannel* cha
     if (!Command(command, &reply)) return false;
     if (reply.code / 100 != 1) return FailReply();
     if (!login_.passive) {
-        // Only the server may connect: another host could otherwise feed a listing or a download,
-        // or take an upload.
-        NetStatus status = channel->listener.Accept(&channel->connection, timeouts_.receiveMs, control_.PeerAddress());
+        // Another host could otherwise feed a listing or a download, or take an upload.
+        NetStatus status = channel->listener.Accept(&channel->connection, timeouts_.receiveMs, server);
         channel->listener.Close();
         if (status != NetStatus::Ok) return FailNet(status);
     }

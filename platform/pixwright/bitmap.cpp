@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -148,9 +149,10 @@ int64_t KeptBitmapBytes() { return static_cast<int64_t>(BufferPool::Instance().K
 int64_t PeakBitmapBytes() { return gPeakBytes.load(); }
 void ResetPeakBitmapBytes() { gPeakBytes = gLiveBytes.load(); }
 
-QImage NewBitmap(int width, int height, QImage::Format format) {
-    if (!SizeAllowed(width, height)) return QImage();
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
+namespace {
+
+// A buffer of at least bytes, counted as live until it is given back; null when memory runs out.
+Block* TakeBlock(size_t bytes) {
     Block* block = nullptr;
     if (bytes >= kPooledBytes) {
         block = BufferPool::Instance().Take(bytes);
@@ -158,9 +160,28 @@ QImage NewBitmap(int width, int height, QImage::Format format) {
         block = new (std::nothrow) Block{static_cast<uint8_t*>(data), bytes, false};
         if (!block) std::free(data);
     }
+    if (block) CountBitmap(static_cast<int64_t>(block->capacity));
+    return block;
+}
+
+}  // namespace
+
+QImage NewBitmap(int width, int height, QImage::Format format) {
+    if (!SizeAllowed(width, height)) return QImage();
+    Block* block = TakeBlock(static_cast<size_t>(width) * height * 4);
     if (!block) return QImage();
-    CountBitmap(static_cast<int64_t>(block->capacity));
     return QImage(block->data, width, height, width * 4, format, BufferPool::Give, block);
+}
+
+std::shared_ptr<uint8_t[]> NewPixelBytes(size_t bytes) {
+    Block* block = TakeBlock(bytes);
+    if (!block) return nullptr;
+    try {
+        return std::shared_ptr<uint8_t[]>(block->data, [block](uint8_t*) { BufferPool::Give(block); });
+    } catch (const std::bad_alloc&) {
+        BufferPool::Give(block);
+        return nullptr;
+    }
 }
 
 QImage FilledBitmap(int width, int height, Rgba fill) {

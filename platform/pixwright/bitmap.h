@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 
 namespace pixwright {
 
@@ -18,9 +19,12 @@ constexpr int kMaxSide = 65535;
 // bitmaps take a buffer that an earlier bitmap freed, when one is large enough.
 QImage NewBitmap(int width, int height, QImage::Format format = QImage::Format_RGBA8888);
 bool SizeAllowed(int64_t width, int64_t height);
+// Uninitialised bytes from the same buffers and counts as bitmaps, freed with the last copy; null
+// when memory runs out.
+std::shared_ptr<uint8_t[]> NewPixelBytes(size_t bytes);
 
-// The pixel bytes of the bitmaps made here and alive now, and the most alive at once since the
-// last reset; for tests that check how much a run holds.
+// The pixel bytes of the bitmaps and planes made here and alive now, and the most alive at once
+// since the last reset; for tests that check how much a run holds.
 int64_t LiveBitmapBytes();
 int64_t PeakBitmapBytes();
 void ResetPeakBitmapBytes();

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "formats.h"
+#include "ycbcr_picture.h"
 
 namespace pixwright {
 
@@ -14,6 +15,15 @@ bool MeasureJpeg(EncodedPicture& picture);
 QImage DecodeJpeg(const EncodedPicture& picture, int minWidth, int minHeight);
 QSize DecodedJpegSize(const EncodedPicture& picture, int minWidth, int minHeight);
 bool EncodeJpeg(const QImage& image, int quality, QByteArray* out);
+// A JPEG stored as YCbCr planes (measuring found its subsampling) decoded into its planes at the
+// scale DecodeJpeg decodes it; null when it cannot be.
+std::shared_ptr<YCbCrPicture> DecodeJpegPlanes(const EncodedPicture& picture, int minWidth, int minHeight);
+// Whether libjpeg-turbo has a layout for planes subsampled across x down.
+bool JpegKnowsSubsampling(int across, int down);
+// Planes in such a layout encoded in it (the picture at the grid's corner), and upsampled and
+// converted to an opaque bitmap as the JPEG decoder does it.
+bool EncodeJpegPlanes(const YCbCrPicture& picture, int quality, QByteArray* out);
+QImage JpegPlanesToBitmap(const YCbCrPicture& picture);
 // The DCT scale denominator (1, 2, 4 or 8) for a picture of width x height decoded for at least
 // minWidth x minHeight.
 int JpegScaleDenominator(int width, int height, int minWidth, int minHeight);

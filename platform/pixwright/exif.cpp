@@ -2,6 +2,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -30,6 +31,12 @@ void QuietExiv2() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
     });
+}
+
+// The tag in the main picture's first directory, the only place its turn and levels count.
+const Exiv2::Exifdatum* FindInImage(const Exiv2::ExifData& data, int tag) {
+    auto found = data.findKey(Exiv2::ExifKey(static_cast<uint16_t>(tag), "Image"));
+    return found == data.end() ? nullptr : &*found;
 }
 
 // The tag in the main picture's directories; the thumbnail's own tags do not count.
@@ -117,26 +124,30 @@ bool ExifTags::Empty() const { return !data_; }
 
 std::optional<int> ExifTags::Orientation() const {
     if (!data_) return std::nullopt;
-    const Exiv2::Exifdatum* datum = Find(*data_, kOrientation);
-    if (!datum || datum->typeId() != Exiv2::unsignedShort || datum->count() < 1) return std::nullopt;
+    const Exiv2::Exifdatum* datum = FindInImage(*data_, kOrientation);
+    if (!datum || datum->typeId() != Exiv2::unsignedShort || datum->count() != 1) return std::nullopt;
     const long value = datum->toLong(0);
-    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+    if (value < 1 || value > 8) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 std::optional<ChannelLevels> ExifTags::Levels() const {
     if (!data_) return std::nullopt;
-    const Exiv2::Exifdatum* datum = Find(*data_, kReferenceBlackWhite);
+    const Exiv2::Exifdatum* datum = FindInImage(*data_, kReferenceBlackWhite);
     if (!datum || datum->typeId() != Exiv2::unsignedRational || datum->count() != 6) return std::nullopt;
-    int values[6];
-    for (int i = 0; i < 6; ++i) {
-        const Exiv2::Rational r = datum->toRational(i);
-        // A zero denominator makes its channel invalid, which leaves that channel as it is.
-        values[i] = r.second == 0 ? -1 : static_cast<int>(std::lround(static_cast<double>(r.first) / r.second));
+    std::array<int, 6> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        // Exiv2 hands the unsigned fractions over as signed ones, so a part of 2^31 or more reads
+        // as negative; such a fraction, or one over zero, spoils the whole tag.
+        const Exiv2::Rational r = datum->toRational(static_cast<long>(i));
+        if (r.first < 0 || r.second <= 0) return std::nullopt;
+        const long level = r.first / r.second;  // whole levels, the fraction's remainder dropped
+        if (level > 255) return std::nullopt;
+        values[i] = static_cast<int>(level);
     }
+    if (values == std::array<int, 6>{0, 255, 128, 255, 128, 255}) return std::nullopt;
     ChannelLevels levels;
-    static constexpr int kCameraYCbCr[6] = {0, 255, 128, 255, 128, 255};
-    if (std::equal(values, values + 6, kCameraYCbCr)) return levels;
-    for (int c = 0; c < 3; ++c) {
+    for (size_t c = 0; c < 3; ++c) {
         levels.black[c] = values[c * 2];
         levels.white[c] = values[c * 2 + 1];
     }

@@ -26,10 +26,15 @@ public:
     bool Read(const QByteArray& bytes);
     bool Empty() const;
 
-    // Orientation 1 to 8 when the tag is present as a SHORT (other values read as 1).
+    // The two tags that turn a picture and correct its levels, taken from the main picture's
+    // first directory only. A tag that does not count reads as absent, so that a side file's
+    // tag can stand in for it.
+    //
+    // Orientation: one SHORT from 1 to 8.
     std::optional<int> Orientation() const;
-    // ReferenceBlackWhite when present as six RATIONALs. The set cameras write for YCbCr data
-    // (0, 255, 128, 255, 128, 255) reads as no correction.
+    // ReferenceBlackWhite: six RATIONALs (each part below 2^31, the denominator not 0) whose
+    // whole levels, remainders dropped, lie from 0 to 255; except the set cameras write for YCbCr
+    // data (0, 255, 128, 255, 128, 255), which is no correction.
     std::optional<ChannelLevels> Levels() const;
     // The readable text of a tag (see GetExifTag in plain_image.h); "" when absent.
     std::string Text(int tag) const;

@@ -95,15 +95,15 @@ bool MeasureBmp(EncodedPicture& picture) {
 
 // Decoders in the order their signatures are tried.
 const PictureFormat kFormats[] = {
-    {"jpeg", "jpg jpeg jpe jfif", IsJpeg, MeasureJpeg, DecodeJpeg, DecodedJpegSize, EncodeJpeg, false},
-    {"png", "png", IsPng, MeasureWithQt, DecodeWithQt, nullptr, EncodePng, true},
-    {"gif", "gif", IsGif, MeasureGif, DecodeWithQt, nullptr, EncodeGif, true},
-    {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, nullptr, EncodeBmp, false},
-    {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, nullptr, EncodeTiff, true},
-    {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, nullptr, EncodeIco, true},
-    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, nullptr, true},
-    {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, nullptr, true},
-    {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, nullptr, true},
+    {"jpeg", "jpg jpeg jpe jfif", IsJpeg, MeasureJpeg, DecodeJpeg, DecodedJpegSize, EncodeJpeg, false, DecodeJpegPlanes, EncodeJpegPlanes},
+    {"png", "png", IsPng, MeasureWithQt, DecodeWithQt, nullptr, EncodePng, true, nullptr, nullptr},
+    {"gif", "gif", IsGif, MeasureGif, DecodeWithQt, nullptr, EncodeGif, true, nullptr, nullptr},
+    {"bmp", "bmp dib", IsBmp, MeasureBmp, DecodeWithQt, nullptr, EncodeBmp, false, nullptr, nullptr},
+    {"tiff", "tif tiff", IsTiff, MeasureWithQt, DecodeWithQt, nullptr, EncodeTiff, true, nullptr, nullptr},
+    {"ico", "ico cur", IsIco, MeasureWithQt, DecodeWithQt, nullptr, EncodeIco, true, nullptr, nullptr},
+    {"psd", "psd", IsPsd, MeasurePsd, DecodePsd, nullptr, nullptr, true, nullptr, nullptr},
+    {"wmf", "wmf", IsWmf, MeasureWmf, RenderMetafile, nullptr, nullptr, true, nullptr, nullptr},
+    {"emf", "emf", IsEmf, MeasureEmf, RenderMetafile, nullptr, nullptr, true, nullptr, nullptr},
 };
 
 std::string_view WithoutDot(std::string_view type) {

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <memory>
 #include <string_view>
 
 namespace pixwright {
 
 struct PictureFormat;
+class YCbCrPicture;
 
 // A picture read into memory but not decoded yet.
 struct EncodedPicture {
@@ -18,6 +20,10 @@ struct EncodedPicture {
     QByteArray prepared;  // what a format derives while measuring (a metafile's drawing)
     int width = 0;        // as stored, before any orientation
     int height = 0;
+    // Luma samples per chroma sample across and down of a picture that decodePlanes takes; 0 for
+    // the others.
+    int chromaAcross = 0;
+    int chromaDown = 0;
 };
 
 struct PictureFormat {
@@ -34,6 +40,11 @@ struct PictureFormat {
     // Null for formats that are only read.
     bool (*encode)(const QImage& image, int quality, QByteArray* out);
     bool keepsAlpha;
+    // For formats that store YCbCr planes, null for the others: decode's picture in its planes, for
+    // a picture whose measure found its chroma subsampling, null on failure; and the encoder of
+    // 4:2:0 planes at their grid's corner.
+    std::shared_ptr<YCbCrPicture> (*decodePlanes)(const EncodedPicture& picture, int minWidth, int minHeight);
+    bool (*encodePlanes)(const YCbCrPicture& picture, int quality, QByteArray* out);
 };
 
 // The format the content shows; among several that match, the one the type names.

@@ -10,6 +10,7 @@
 #include "guarded.h"
 #include "paths.h"
 #include "text_draw.h"
+#include "ycbcr_ops.h"
 
 namespace pixwright {
 
@@ -162,6 +163,7 @@ PlainImage::PlainImage() { CountNewImage(); }
 PlainImage::PlainImage(const PlainImage& other)
     : IPlainImage(),
       pixels_(other.pixels_),
+      planes_(other.planes_),
       pending_(other.pending_),
       exif_(other.exif_),
       jpegQuality_(other.jpegQuality_),
@@ -185,6 +187,7 @@ IPlainImage* PlainImage::GetWorkingImage() {
 
 void PlainImage::Clear() {
     pixels_ = QImage();
+    planes_.reset();
     pending_.reset();
     exif_.reset();
     tagText_.clear();
@@ -205,8 +208,31 @@ const QImage* PlainImage::Pixels(const DecodeNeed& need) {
         pixels_ = pending_->Decode(need);
         // The last holder frees the pending picture, so these pixels are no longer shared.
         pending_.reset();
+    } else if (planes_) {
+        pixels_ = PlanesToBitmap(*planes_);
+        if (pixels_.isNull()) return nullptr;
+        planes_.reset();
     }
     return pixels_.isNull() ? nullptr : &pixels_;
+}
+
+const YCbCrPicture* PlainImage::Planes(const DecodeNeed& need) {
+    if (pending_) {
+        planes_ = pending_->DecodePlanes(need);
+        if (planes_) pending_.reset();
+    }
+    return planes_.get();
+}
+
+bool PlainImage::ScalePlanes(const YCbCrPicture& source, const SourceRegion& part, int width, int height) {
+    const SourceRegion whole = WholePicture(source);
+    const bool same = part.X == whole.X && part.Y == whole.Y && part.Width == whole.Width && part.Height == whole.Height &&
+                      width == source.Width() && height == source.Height();
+    if (same && IsJpegReady(source)) return true;
+    std::shared_ptr<const YCbCrPicture> resized = pixwright::ResizePlanes(source, part, width, height, filter_);
+    if (!resized) return false;
+    planes_ = std::move(resized);
+    return true;
 }
 
 void PlainImage::FinishDecodeReservations() {
@@ -248,6 +274,7 @@ bool PlainImage::CreateBlank(int w, int h) {
 
 PlainSize PlainImage::GetSize() {
     if (pending_) return pending_->ShownSize();
+    if (planes_) return PlainSize{planes_->Width(), planes_->Height()};
     return PlainSize{pixels_.width(), pixels_.height()};
 }
 
@@ -263,6 +290,7 @@ bool PlainImage::ResizeKeepAspect(int w, int h, int keepAspect) {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         const PlainSize target = keepAspect ? FitSize(GetSize(), w, h) : PlainSize{w, h};
         const int tw = target.Width, th = target.Height;
+        if (const YCbCrPicture* planes = Planes({tw, th, false})) return ScalePlanes(*planes, WholePicture(*planes), tw, th);
         const QImage* source = Pixels({tw, th, false});
         if (!source) return false;
         if (source->width() == tw && source->height() == th) return true;
@@ -275,16 +303,19 @@ bool PlainImage::ResizeCut(int w, int h) {
         if (!HasPicture() || w < 1 || h < 1 || w > kMaxCanvasSide || h > kMaxCanvasSide) return false;
         const PlainSize shown = GetSize();
         const PlainSize cover = CoverSize(shown, w, h);
-        const QImage* source = Pixels({cover.Width, cover.Height, false});
-        if (!source) return false;
         // The centred part of the picture that has the target's proportions, worked out on the
         // picture's own pixels and carried unrounded onto the decoded ones, which may be fewer.
         const double cropW = std::min<double>(shown.Width, static_cast<double>(shown.Height) * w / h);
         const double cropH = std::min<double>(shown.Height, static_cast<double>(shown.Width) * h / w);
-        const double pixelW = DecodedPixelSpan(shown.Width, source->width());
-        const double pixelH = DecodedPixelSpan(shown.Height, source->height());
-        const SourceRegion part{(shown.Width - cropW) / 2 / pixelW, (shown.Height - cropH) / 2 / pixelH, cropW / pixelW,
-                                cropH / pixelH};
+        const auto partOf = [&](int decodedWidth, int decodedHeight) {
+            const double pixelW = DecodedPixelSpan(shown.Width, decodedWidth), pixelH = DecodedPixelSpan(shown.Height, decodedHeight);
+            return SourceRegion{(shown.Width - cropW) / 2 / pixelW, (shown.Height - cropH) / 2 / pixelH, cropW / pixelW, cropH / pixelH};
+        };
+        if (const YCbCrPicture* planes = Planes({cover.Width, cover.Height, false}))
+            return ScalePlanes(*planes, partOf(planes->Width(), planes->Height()), w, h);
+        const QImage* source = Pixels({cover.Width, cover.Height, false});
+        if (!source) return false;
+        const SourceRegion part = partOf(source->width(), source->height());
         const bool wholePixels = part.X == std::floor(part.X) && part.Y == std::floor(part.Y);
         if (wholePixels && part.Width == w && part.Height == h) {
             const bool whole = w == source->width() && h == source->height();
@@ -512,17 +543,22 @@ bool PlainImage::Save(IStream* output, const char* type) {
     return qv::Guarded(false, [&] {
         const PictureFormat* format = FormatForType(type ? type : "");
         if (!output || !format) return false;
-        const QImage* source = Pixels();
-        if (!source) return false;
-        QImage picture = *source;
-        if (!format->keepsAlpha && !IsOpaque(picture)) {
-            picture = picture.copy();
-            FlattenOver(picture, hasBackground_ ? backgroundTile_ : QImage(), hasBackground_ ? backgroundColour_ : Rgba{255, 255, 255, 255});
-        }
         QByteArray encoded;
-        if (!format->encode(picture, jpegQuality_, &encoded)) return false;
+        if (!Encode(*format, &encoded)) return false;
         return Succeeded(output->Write(encoded.constData(), static_cast<size_t>(encoded.size()), nullptr));
     });
+}
+
+bool PlainImage::Encode(const PictureFormat& format, QByteArray* out) {
+    if (planes_ && format.encodePlanes) return format.encodePlanes(*planes_, jpegQuality_, out);
+    const QImage* source = Pixels();
+    if (!source) return false;
+    QImage picture = *source;
+    if (!format.keepsAlpha && !IsOpaque(picture)) {
+        picture = picture.copy();
+        FlattenOver(picture, hasBackground_ ? backgroundTile_ : QImage(), hasBackground_ ? backgroundColour_ : Rgba{255, 255, 255, 255});
+    }
+    return format.encode(picture, jpegQuality_, out);
 }
 
 bool PlainImage::Shine(int strength) {

@@ -11,6 +11,7 @@
 #include "pending_picture.h"
 #include "pixel_ops.h"
 #include "plain_image.h"
+#include "ycbcr_picture.h"
 
 namespace pixwright {
 
@@ -66,7 +67,7 @@ public:
     // The decoded picture, decoding it now if need be. A pending picture may be decoded smaller,
     // but never smaller than need. Null when there is no picture.
     const QImage* Pixels(const DecodeNeed& need = DecodeNeed::WholePicture());
-    bool HasPicture() const { return !pixels_.isNull() || pending_; }
+    bool HasPicture() const { return !pixels_.isNull() || planes_ || pending_; }
 
 private:
     // A working image: the other's picture (shared until either changes it) and settings.
@@ -76,6 +77,12 @@ private:
     void Clear();
     bool Open(IStream* image, IStream* exif, const char* type, bool metadataOnly);
     bool Replace(QImage next);
+    // The picture in YCbCr planes, for a resize: those it holds, or the pending picture's when it
+    // decodes to planes, decoded now for need. Null when it is (or decodes to) a bitmap.
+    const YCbCrPicture* Planes(const DecodeNeed& need);
+    // The part of the planes scaled to width x height, kept as planes that a JPEG is saved from.
+    bool ScalePlanes(const YCbCrPicture& source, const SourceRegion& part, int width, int height);
+    bool Encode(const PictureFormat& format, QByteArray* out);
     // Fills what an operation uncovered with the background, when one is set.
     void FillUncovered();
     bool Turn(int orientation);
@@ -85,7 +92,10 @@ private:
     bool Draw(const QImage& overlay, int x, int y, int transparency, bool useAlpha);
 
     std::atomic<int> references_{1};
+    // The picture: a bitmap, planes that resizes made (converted to a bitmap when anything else
+    // needs pixels), or still to be decoded.
     QImage pixels_;
+    std::shared_ptr<const YCbCrPicture> planes_;
     std::shared_ptr<PendingPicture> pending_;
     std::shared_ptr<const ExifTags> exif_;
     std::string tagText_;

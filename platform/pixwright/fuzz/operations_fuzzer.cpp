@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <turbojpeg.h>
+
 #include "folders.h"
 #include "paths.h"
 #include "plain_image_object.h"
@@ -33,6 +35,22 @@ QImage Gradient(int width, int height, bool alpha) {
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x * y) % 256, alpha ? (x + y) * 9 % 256 : 255));
     return image;
+}
+
+// A JPEG in a chroma subsampling of libjpeg-turbo's (Qt writes 4:2:0 only), for the pictures
+// resized in their planes.
+std::vector<uint8_t> JpegWithSubsampling(const QImage& image, int subsampling) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (!handle || tjCompress2(handle, rgba.constBits(), rgba.width(), static_cast<int>(rgba.bytesPerLine()), rgba.height(), TJPF_RGBA,
+                               &buffer, &size, subsampling, 85, 0) != 0)
+        abort();
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    tjFree(buffer);
+    tjDestroy(handle);
+    return bytes;
 }
 
 std::vector<uint8_t> Encoded(const QImage& image, const char* format) {
@@ -113,6 +131,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     pictures.push_back({Encoded(Gradient(48, 32, false), "JPG"), "jpg"});
     pictures.push_back({Encoded(Gradient(23, 37, true), "PNG"), "png"});
     pictures.push_back({Encoded(Gradient(5, 3, false), "BMP"), "bmp"});
+    pictures.push_back({JpegWithSubsampling(Gradient(37, 23, false), TJSAMP_411), "jpg"});
+    pictures.push_back({JpegWithSubsampling(Gradient(31, 45, false), TJSAMP_422), "jpg"});
     std::string folder = qv::folders::CreatePrivateFolder("qv-operations-fuzz-");
     if (folder.empty()) abort();
     overlayPath = qv::JoinPath(folder, "overlay.png");

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <turbojpeg.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +78,37 @@ QByteArray EncodeWithQt(const QImage& image, const char* format) {
     const bool opaqueFormat = std::strcmp(format, "jpg") == 0 || std::strcmp(format, "bmp") == 0;
     writer.write(opaqueFormat ? image.convertToFormat(QImage::Format_RGB32) : image);
     return bytes;
+}
+
+namespace {
+
+QByteArray CompressWithTurbo(const uint8_t* pixels, int width, int stride, int height, int pixelFormat, int subsampling, int quality) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const int result = tjCompress2(handle, pixels, width, stride, height, pixelFormat, &buffer, &size, subsampling, quality, 0);
+    QByteArray bytes = result == 0 ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
+    tjFree(buffer);
+    tjDestroy(handle);
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray JpegWithSubsampling(const QImage& image, int subsampling, int quality) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    return CompressWithTurbo(rgba.constBits(), rgba.width(), static_cast<int>(rgba.bytesPerLine()), rgba.height(), TJPF_RGBA, subsampling,
+                             quality);
+}
+
+QByteArray CmykJpeg(int width, int height) {
+    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 128};
+            memcpy(&cmyk[(static_cast<size_t>(y) * width + x) * 4], x < width / 2 ? red : grey, 4);
+        }
+    return CompressWithTurbo(cmyk.data(), width, width * 4, height, TJPF_CMYK, TJSAMP_444, 95);
 }
 
 namespace {

@@ -31,6 +31,11 @@ int ChannelDistance(uint32_t a, uint32_t b);
 // A picture file of the named format ("jpg", "png", "gif", "bmp", "tif", "ico") holding the
 // bitmap, written with Qt (JPEG at quality 95).
 QByteArray EncodeWithQt(const QImage& image, const char* format);
+// The bitmap written by libjpeg-turbo in a subsampling (TJSAMP_*, TJSAMP_GRAY for a grey JPEG).
+QByteArray JpegWithSubsampling(const QImage& image, int subsampling, int quality);
+// A CMYK JPEG as Photoshop writes it (inverted: 255 is no ink): the left half red, the right
+// half mid grey.
+QByteArray CmykJpeg(int width, int height);
 // Metafiles drawing a red rectangle over the whole 100 x 50 picture; the EMF has the extra
 // records between selecting its brush and drawing.
 QByteArray MakeWmf();

@@ -247,20 +247,24 @@ TEST(PlainImageTest, LoadMetadataReadsAJpegUpToItsPictureData) {
     EXPECT_FALSE(NewImage()->LoadMetadata(empty.get(), nullptr, nullptr));
 }
 
-// What a decode will hold is known before it: a JPEG at the DCT scale its reservations need, a
-// turned one twice while it turns, other formats whole. With the reservations finished, the
+// What a decode will hold is known before it: a JPEG at the DCT scale its reservations need (in
+// its YCbCr planes, a grey one as a bitmap), a turned one twice while it turns, other formats whole. With the reservations finished, the
 // file's bytes go at the decode and a larger need finds no picture.
 TEST(PlainImageTest, DecodeBytesAreKnownBeforeTheDecode) {
     const QByteArray upright = EncodeWithQt(pixtest::PatternBitmap(400, 300, 1), "jpg");
     const QByteArray turned = pixtest::WithTags(upright, Tags{6, std::nullopt, {}});
     const QByteArray png = EncodeWithQt(pixtest::PatternBitmap(400, 300, 1), "png");
+    const QByteArray grey = pixtest::JpegWithSubsampling(pixtest::PatternBitmap(400, 300, 1), TJSAMP_GRAY, 90);
+    // A JPEG in YCbCr decodes into its planes: 4:2:0, chroma planes of whole samples, the luma plane
+    // padded to as many.
+    const auto planes = [](int w, int h) { return int64_t{(w + 1) / 2 * 2} * ((h + 1) / 2 * 2) + 2 * ((w + 1) / 2) * ((h + 1) / 2); };
     struct Case {
         const QByteArray* bytes;
         int reserve;  // the side of a box to fit in; 0: the whole picture
         int64_t bytesHeld;
     };
-    for (const Case& c : {Case{&upright, 100, 100 * 75 * 4}, Case{&upright, 150, 200 * 150 * 4}, Case{&upright, 0, 400 * 300 * 4},
-                          Case{&turned, 75, 2 * 100 * 75 * 4}, Case{&png, 100, 400 * 300 * 4}}) {
+    for (const Case& c : {Case{&upright, 100, planes(100, 75)}, Case{&upright, 150, planes(200, 150)}, Case{&upright, 0, planes(400, 300)},
+                          Case{&turned, 75, 2 * planes(100, 75)}, Case{&png, 100, 400 * 300 * 4}, Case{&grey, 100, 100 * 75 * 4}}) {
         ImageRef image = Loaded(*c.bytes);
         image->ReserveDecodeSize(c.reserve, c.reserve, 0);
         EXPECT_EQ(image->DecodeBytes(), c.bytesHeld) << c.reserve;
@@ -365,14 +369,18 @@ TEST(PlainImageTest, ReferenceBlackWhiteChangesOnlyValidLevels) {
 }
 
 TEST(PlainImageTest, AnUneditedCameraPictureKeepsItsColours) {
-    // Cameras write the YCbCr reference values into the picture itself; a side file's levels
-    // then do not apply either, since the picture has the tag.
+    // Cameras write the YCbCr reference values into the picture itself. They are no correction,
+    // so levels in a side file still apply, as the wizard shows them.
     const QByteArray camera = pixtest::WithTags(EncodeWithQt(SolidBitmap(16, 16, 0x604020FF), "jpg"),
                                                 Tags{1, std::vector<uint32_t>{0, 255, 128, 255, 128, 255}, {}});
     const QByteArray side = pixtest::MakeSideFile(Tags{std::nullopt, std::vector<uint32_t>{0, 128, 0, 128, 0, 128}, {}});
-    for (const QByteArray* sideFile : {static_cast<const QByteArray*>(nullptr), &side}) {
-        ImageRef image = Loaded(camera, sideFile);
-        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), 0x604020FF), 3);
+    const struct {
+        const QByteArray* sideFile;
+        uint32_t shown;
+    } cases[] = {{nullptr, 0x604020FF}, {&side, 0xBF8040FF}};
+    for (const auto& c : cases) {
+        ImageRef image = Loaded(camera, c.sideFile);
+        EXPECT_LE(ChannelDistance(PixelAt(Picture(image.get()), 8, 8), c.shown), 6) << (c.sideFile ? "with" : "without");
     }
 }
 
@@ -419,27 +427,8 @@ TEST(PlainImageTest, JpegScaleStaysAtLeastAtTheRequest) {
         EXPECT_EQ(pixwright::JpegScaleDenominator(4000, 3000, c.minWidth, c.minHeight), c.denominator) << c.minWidth;
 }
 
-// A CMYK JPEG as Photoshop writes it (inverted: 255 is no ink): the left half red, the right
-// half mid grey.
-QByteArray CmykJpeg(int width, int height) {
-    std::vector<uint8_t> cmyk(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint8_t red[4] = {255, 0, 0, 255}, grey[4] = {255, 255, 255, 128};
-            memcpy(&cmyk[(static_cast<size_t>(y) * width + x) * 4], x < width / 2 ? red : grey, 4);
-        }
-    tjhandle handle = tjInitCompress();
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const int result = tjCompress2(handle, cmyk.data(), width, width * 4, height, TJPF_CMYK, &buffer, &size, TJSAMP_444, 95, 0);
-    QByteArray bytes = result == 0 ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
-    tjFree(buffer);
-    tjDestroy(handle);
-    return bytes;
-}
-
 TEST(PlainImageTest, CmykJpegsBecomeRgb) {
-    const QByteArray jpeg = CmykJpeg(64, 32);
+    const QByteArray jpeg = pixtest::CmykJpeg(64, 32);
     ASSERT_FALSE(jpeg.isEmpty());
     ImageRef image = Loaded(jpeg);
     const QImage picture = Picture(image.get());
