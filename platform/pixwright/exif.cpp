@@ -6,6 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <mutex>
+#include <string_view>
+
+#include "formats.h"
 
 namespace pixwright {
 
@@ -31,6 +34,16 @@ void QuietExiv2() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
     });
+}
+
+// JPEG and TIFF pictures carry their own turn and levels. Other formats may hold EXIF data too
+// (a PNG's eXIf chunk, a PSD's resources), but their turn and levels live in the side file, where
+// the wizard writes them.
+bool HoldsOwnTurnAndLevels(const QByteArray& bytes) {
+    const PictureFormat* format = DetectFormat(bytes, "");
+    if (!format) return false;
+    const std::string_view name = format->name;
+    return name == "jpeg" || name == "tiff";
 }
 
 // The tag in the main picture's first directory, the only place its turn and levels count.
@@ -106,6 +119,7 @@ ExifTags& ExifTags::operator=(ExifTags&&) noexcept = default;
 
 bool ExifTags::Read(const QByteArray& bytes) {
     data_.reset();
+    holdsTurnAndLevels_ = false;
     if (bytes.isEmpty()) return false;
     QuietExiv2();
     try {
@@ -114,6 +128,7 @@ bool ExifTags::Read(const QByteArray& bytes) {
         image->readMetadata();
         if (image->exifData().empty()) return false;
         data_ = std::make_unique<Exiv2::ExifData>(std::move(image->exifData()));
+        holdsTurnAndLevels_ = HoldsOwnTurnAndLevels(bytes);
         return true;
     } catch (...) {
         return false;  // unreadable metadata counts as none
@@ -123,7 +138,7 @@ bool ExifTags::Read(const QByteArray& bytes) {
 bool ExifTags::Empty() const { return !data_; }
 
 std::optional<int> ExifTags::Orientation() const {
-    if (!data_) return std::nullopt;
+    if (!data_ || !holdsTurnAndLevels_) return std::nullopt;
     const Exiv2::Exifdatum* datum = FindInImage(*data_, kOrientation);
     if (!datum || datum->typeId() != Exiv2::unsignedShort || datum->count() != 1) return std::nullopt;
     const long value = datum->toLong(0);
@@ -132,7 +147,7 @@ std::optional<int> ExifTags::Orientation() const {
 }
 
 std::optional<ChannelLevels> ExifTags::Levels() const {
-    if (!data_) return std::nullopt;
+    if (!data_ || !holdsTurnAndLevels_) return std::nullopt;
     const Exiv2::Exifdatum* datum = FindInImage(*data_, kReferenceBlackWhite);
     if (!datum || datum->typeId() != Exiv2::unsignedRational || datum->count() != 6) return std::nullopt;
     std::array<int, 6> values{};

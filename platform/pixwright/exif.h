@@ -27,8 +27,8 @@ public:
     bool Empty() const;
 
     // The two tags that turn a picture and correct its levels, taken from the main picture's
-    // first directory only. A tag that does not count reads as absent, so that a side file's
-    // tag can stand in for it.
+    // first directory only, and only in a JPEG or TIFF picture. A tag that does not count reads
+    // as absent, so that a side file's tag can stand in for it.
     //
     // Orientation: one SHORT from 1 to 8.
     std::optional<int> Orientation() const;
@@ -41,6 +41,7 @@ public:
 
 private:
     std::unique_ptr<Exiv2::ExifData> data_;
+    bool holdsTurnAndLevels_ = false;  // the picture's format carries its own turn and levels
 };
 
 // Exposure and lengths as people write them.

@@ -224,33 +224,78 @@ int Corrected(int level, int black, int white) {
     return std::clamp(static_cast<int>(std::lround((level - black) * 255.0 / (white - black))), 0, 255);
 }
 
+// The grey of the test pictures as shown after these levels.
+uint32_t ShownGrey(const Levels& levels) {
+    uint32_t shown = 0xFF;
+    for (int channel = 0; channel < 3; ++channel)
+        shown |= static_cast<uint32_t>(Corrected(0x40, levels[2 * channel], levels[2 * channel + 1])) << (24 - 8 * channel);
+    return shown;
+}
+
+// What the image library shows of a picture and its side file: its size and a pixel.
+struct Shown {
+    int width, height;
+    uint32_t pixel;
+};
+
+Shown Load(const QByteArray& bytes, const QByteArray* sideFile) {
+    ImageRef image(pixwright::NewPlainImage());
+    StreamRef picture = pixtest::MemoryStream(bytes);
+    StreamRef exif = sideFile ? pixtest::MemoryStream(*sideFile) : StreamRef();
+    EXPECT_TRUE(image->Load(picture.get(), exif.get(), ""));
+    StreamRef saved(CreateMemoryStream());
+    EXPECT_TRUE(image->Save(saved.get(), "png"));
+    return {image->GetWidth(), image->GetHeight(), PixelAt(QImage::fromData(pixtest::Contents(saved.get()), "png"), 1, 1)};
+}
+
+const SideFileTags kSide{6, Levels{0, 128, 20, 148, 0, 255}};
+
+QByteArray SideFile(const SideFileTags& tags) {
+    std::optional<std::vector<uint32_t>> levels;
+    if (tags.ReferenceBlackWhite) levels.emplace(tags.ReferenceBlackWhite->begin(), tags.ReferenceBlackWhite->end());
+    return pixtest::MakeSideFile(pixtest::Tags{tags.Orientation ? std::optional<uint16_t>(*tags.Orientation) : std::nullopt, levels, {}});
+}
+
+void ExpectShown(const Shown& shown, const SideFileTags& applied, const std::string& what) {
+    const bool turned = applied.Orientation.value_or(1) >= 5;
+    EXPECT_EQ(shown.width, turned ? 4 : 8) << what;
+    EXPECT_EQ(shown.height, turned ? 8 : 4) << what;
+    const uint32_t expected = applied.ReferenceBlackWhite ? ShownGrey(*applied.ReferenceBlackWhite) : 0x404040FF;
+    EXPECT_LE(ChannelDistance(shown.pixel, expected), 4) << what << std::hex << ": " << shown.pixel << " for " << expected;
+}
+
 // A picture's own tag holds; a tag that does not count leaves the side file's, as in the wizard.
 TEST(AppliedTagsTest, ASideFileStandsInForEveryTagThatDoesNotCount) {
-    const SideFileTags side{6, Levels{0, 128, 20, 148, 0, 255}};
-    const std::vector<uint32_t> sideLevels(side.ReferenceBlackWhite->begin(), side.ReferenceBlackWhite->end());
-    const QByteArray sideFile = pixtest::MakeSideFile(pixtest::Tags{6, sideLevels, {}});
+    const QByteArray sideFile = SideFile(kSide);
     for (bool bigEndian : {false, true})
         for (const Case& c : kCases) {
             const QByteArray jpeg = JpegWithExif(TiffWriter(bigEndian).Block(c.stored), 8, 4);
-            ImageRef image(pixwright::NewPlainImage());
-            StreamRef picture = pixtest::MemoryStream(jpeg);
-            StreamRef exif = pixtest::MemoryStream(sideFile);
-            ASSERT_TRUE(image->Load(picture.get(), exif.get(), "jpg")) << Describe(c, bigEndian);
-
-            const int orientation = c.read.Orientation.value_or(*side.Orientation);
-            const bool turned = orientation >= 5;
-            EXPECT_EQ(image->GetWidth(), turned ? 4 : 8) << Describe(c, bigEndian);
-            EXPECT_EQ(image->GetHeight(), turned ? 8 : 4) << Describe(c, bigEndian);
-
-            const Levels levels = c.read.ReferenceBlackWhite.value_or(*side.ReferenceBlackWhite);
-            uint32_t expected = 0xFF;
-            for (int channel = 0; channel < 3; ++channel)
-                expected |= static_cast<uint32_t>(Corrected(0x40, levels[2 * channel], levels[2 * channel + 1])) << (24 - 8 * channel);
-            StreamRef saved(CreateMemoryStream());
-            ASSERT_TRUE(image->Save(saved.get(), "png"));
-            const uint32_t shown = PixelAt(QImage::fromData(pixtest::Contents(saved.get()), "png"), 1, 1);
-            EXPECT_LE(ChannelDistance(shown, expected), 4) << Describe(c, bigEndian) << std::hex << ": " << shown << " for " << expected;
+            const SideFileTags applied{c.read.Orientation ? c.read.Orientation : kSide.Orientation,
+                                       c.read.ReferenceBlackWhite ? c.read.ReferenceBlackWhite : kSide.ReferenceBlackWhite};
+            ExpectShown(Load(jpeg, &sideFile), applied, Describe(c, bigEndian));
         }
+}
+
+// Only JPEG and TIFF pictures carry their own turn and levels; the wizard turns and levels a
+// picture of any other format in its side file, even when the picture holds EXIF data.
+TEST(AppliedTagsTest, OnlyJpegAndTiffPicturesCarryTheirOwnTags) {
+    const QByteArray sideFile = SideFile(kSide);
+    const QImage grey = pixtest::SolidBitmap(8, 4, 0x404040FF);
+    struct Format {
+        const char* name;
+        bool holdsTags;
+    } formats[] = {{"jpg", true}, {"tif", true}, {"png", false}};
+    for (const Format& format : formats) {
+        const QByteArray picture =
+            pixtest::WithTags(pixtest::EncodeWithQt(grey, format.name), pixtest::Tags{8, std::vector<uint32_t>{10, 200, 0, 255, 30, 128}, {}});
+        const std::optional<SideFileTags> own = qv::ParseSideFile(std::vector<uint8_t>(picture.begin(), picture.end()));
+        ASSERT_TRUE(own && own->Orientation) << format.name << " holds EXIF data";
+        const SideFileTags alone = format.holdsTags ? *own : SideFileTags{};
+        const SideFileTags withSide = format.holdsTags ? SideFileTags{own->Orientation, own->ReferenceBlackWhite ? own->ReferenceBlackWhite : kSide.ReferenceBlackWhite}
+                                                       : kSide;
+        ExpectShown(Load(picture, nullptr), alone, std::string(format.name) + " alone");
+        ExpectShown(Load(picture, &sideFile), withSide, std::string(format.name) + " with a side file");
+    }
 }
 
 }  // namespace
