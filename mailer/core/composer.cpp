@@ -16,8 +16,15 @@ bool SetUpFirstAccount(IAccountEditor& editor, IUserPrompt& prompt, MailAccount*
                        PromptButtons::YesNo, PromptIcon::Question);
         if (answer == PromptAnswer::Yes) return false;
     }
-    WriteMailAccount(*account);
+    StoreMailAccount(*account, prompt);
     return true;
+}
+
+void StoreMailAccount(const MailAccount& account, IUserPrompt& prompt) {
+    if (WriteMailAccount(account)) return;
+    prompt.Ask("The mail account settings could not be saved.\nPostrel uses them until it closes, but will not "
+               "remember them the next time it starts.",
+               PromptButtons::Ok, PromptIcon::Warning);
 }
 
 bool ConfirmSend(std::string_view to, std::string_view cc, std::string_view subject, IUserPrompt& prompt) {

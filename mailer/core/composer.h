@@ -20,8 +20,13 @@ public:
     virtual bool Edit(MailAccount* account) = 0;
 };
 
+// Stores the account; when it cannot be stored, tells the user that it holds only until the
+// program ends.
+void StoreMailAccount(const MailAccount& account, IUserPrompt& prompt);
+
 // The first run: offers this machine's server until the user gives an account, which is then
-// stored, or says to go on without one. False when the program is to end.
+// stored (and used even when it cannot be), or says to go on without one. False when the program
+// is to end.
 bool SetUpFirstAccount(IAccountEditor& editor, IUserPrompt& prompt, MailAccount* account);
 
 // The checks of SEND: some recipient, address lists that read to their end, and a subject or the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace postrel {
 
@@ -29,6 +30,50 @@ bool IsPlainAscii(std::string_view text) {
         if (c >= 0x80) return false;
     }
     return true;
+}
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// RFC 5322 specials: a name holding one must be a quoted string, or it reads as more than one
+// address or none.
+bool HasSpecials(std::string_view text) {
+    return text.find_first_of("()<>[]:;@\\,.\"") != std::string_view::npos;
+}
+
+// The text of a name written as one quoted string, or nothing when it is not one.
+std::optional<std::string> Unquoted(std::string_view name) {
+    if (name.size() < 2 || name.front() != '"' || name.back() != '"') return std::nullopt;
+    std::string text;
+    for (size_t at = 1; at + 1 < name.size(); ++at) {
+        if (name[at] == '"') return std::nullopt;
+        if (name[at] == '\\' && ++at + 1 == name.size()) return std::nullopt;
+        text += name[at];
+    }
+    return text;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// A recipient's name as it stands before its address: plain, as a quoted string when it holds
+// specials, or as encoded words when it is not ASCII (a name the user put in quotes is taken as
+// its text). The blanks around it stay outside; encoded words always get one after them.
+std::string RecipientPhrase(std::string_view name) {
+    std::string line = SingleLine(name);
+    size_t first = 0, last = line.size();
+    while (first < last && IsBlank(line[first])) ++first;
+    while (last > first && IsBlank(line[last - 1])) --last;
+    std::string_view core = std::string_view(line).substr(first, last - first);
+    std::string text = Unquoted(core).value_or(std::string(core));
+    std::string before = line.substr(0, first), after = line.substr(last);
+    if (!IsPlainAscii(text)) return before + EncodeHeaderText(text) + (after.empty() ? " " : after);
+    return before + (HasSpecials(text) ? Quoted(text) : text) + after;
 }
 
 // The body as it is written, remembering its last two bytes so that a part can make it end in a
@@ -349,7 +394,7 @@ std::string CMailMessage::RecipientLine(int type) const {
     for (const CRecipient& recipient : recipients_) {
         if (recipient.type != type) continue;
         if (!line.empty()) line += ", ";
-        line += EncodeHeaderText(recipient.name) + "<" + SingleLine(recipient.address) + ">";
+        line += RecipientPhrase(recipient.name) + "<" + SingleLine(recipient.address) + ">";
     }
     return line;
 }

@@ -101,7 +101,9 @@ public:
     // False for an index out of range.
     bool GetRecipient(int index, std::string* address, std::string* name, int* type) const;
 
-    // Builds the header; the body is written afterwards by WriteBody.
+    // Builds the header; the body is written afterwards by WriteBody. In the To and Cc lines a
+    // name holding RFC 5322 specials is written as a quoted string, one outside ASCII as encoded
+    // words, so that each recipient reads as one address.
     void BuildMessage();
     bool IsBuilt() const { return built_; }
     const std::string& GetHeader() const { return header_; }

@@ -583,7 +583,7 @@ void CMainFrame::OnAccountSettings() {
     CAccountDlg dialog(account_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     account_ = dialog.Account();
-    WriteMailAccount(account_);
+    StoreMailAccount(account_, UserPrompt());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -57,6 +57,22 @@ TEST(FirstRun, GoingOnWithoutAnAccountStoresNothing) {
     EXPECT_FALSE(qvtest::UserKeyExists("Software\\Marbrook\\Postrel"));
 }
 
+TEST(FirstRun, AnAccountThatCannotBeStoredIsUsedForThisRunAndTheUserIsTold) {
+    postrel_test::UnwritableHive hive;
+    qvtest::ScriptedPrompt prompt;
+    ScriptedEditor editor;
+    editor.answers = {MailAccount{"mail.example.com", "ann@example.com", 2525}};
+    MailAccount account;
+    ASSERT_TRUE(postrel::SetUpFirstAccount(editor, prompt, &account));
+    EXPECT_EQ(account.server, "mail.example.com");
+    EXPECT_EQ(account.sender, "ann@example.com");
+    EXPECT_EQ(account.port, 2525);
+    EXPECT_EQ(prompt.asked, (std::vector<std::string>{"The mail account settings could not be saved.\nPostrel uses "
+                                                      "them until it closes, but will not remember them the next "
+                                                      "time it starts."}));
+    EXPECT_FALSE(postrel::ReadMailAccount().IsConfigured());
+}
+
 TEST(ConfirmSend, NeedsARecipientAndASubjectOrTheUsersWord) {
     const char* kUnclosed = "The message could not be sent.\nAn address in To or CC opens a \"<\" that no \">\" closes.";
     struct Case {

@@ -26,6 +26,8 @@ ParsedMessage ParseWithPython(const std::string& messageFile) {
             message.structure = qvtest::Lines(bytes);
         } else if (name == "subject") {
             message.subject = bytes;
+        } else if (name == "recipients") {
+            message.recipients = qvtest::Lines(bytes);
         } else if (name == "html") {
             message.html = bytes;
         } else if (name == "plain") {
@@ -92,6 +94,17 @@ std::vector<std::string> SmtpPeer::Transcript() const {
 std::string SmtpPeer::Data() const {
     return qvtest::Exists(folder_ / "data") ? qvtest::ReadFile(folder_ / "data") : std::string();
 }
+
+namespace {
+
+std::string RegularFile(const std::string& path) {
+    qvtest::WriteFile(path, "not a folder\n");
+    return path;
+}
+
+}  // namespace
+
+UnwritableHive::UnwritableHive() : variable_("QUIVERA_HIVE_DIR", RegularFile(folder_ / "settings")) {}
 
 std::string WithCrLf(const std::string& text) {
     std::string out;

@@ -12,12 +12,14 @@
 namespace postrel_test {
 
 // What Python's email package reads from a message file: the part tree, the subject, the
-// decoded HTML and plain texts and each embedded part by its content id.
+// addresses of the To and Cc headers, the decoded HTML and plain texts and each embedded part by
+// its content id.
 struct ParsedMessage {
     bool parsed = false;
     std::string output;                  // what the parser said
     std::vector<std::string> structure;  // "depth\tcontent type\tcontent id\tfile name" per part
     std::string subject;
+    std::vector<std::string> recipients;  // "header\tdisplay name\taddress" per address, To before Cc
     std::string html;
     std::string plain;
     std::map<std::string, std::string> parts;  // decoded bytes by content id
@@ -55,6 +57,17 @@ private:
     qvtest::TempFolder folder_;
     int pid_ = -1;
     int port_ = 0;
+};
+
+// A settings hive that cannot be written, for the lifetime of the object: its folder is a regular
+// file, in which no one (root included) can make the store.
+class UnwritableHive {
+public:
+    UnwritableHive();
+
+private:
+    qvtest::TempFolder folder_;
+    qvtest::ScopedVariable variable_;
 };
 
 // Line ends as CR LF: how a text comes back out of a mail message, whatever it was written with.

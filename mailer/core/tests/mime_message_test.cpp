@@ -60,6 +60,7 @@ TEST(MailMessage, RecipientListsAreSplitAtSemicolons) {
     const Case cases[] = {
         {"a@x", true, {{"a@x", ""}}},
         {"Ann Lee <a@x>", true, {{"a@x", "Ann Lee "}}},
+        {"Smith, Anna <a@x>;\"Lee, Bob\"<b@x>", true, {{"a@x", "Smith, Anna "}, {"b@x", "\"Lee, Bob\""}}},
         {"a@x;;b@x;", true, {{"a@x", ""}, {"b@x", ""}}},
         {" a@x ; b@x", true, {{" a@x ", ""}, {" b@x", ""}}},
         {"Empty <>;c@x", true, {{"c@x", ""}}},
@@ -84,6 +85,47 @@ TEST(MailMessage, RecipientListsAreSplitAtSemicolons) {
     }
 }
 
+// A name with a character that would end or split an address is written as a quoted string; a
+// name outside ASCII as encoded words, never inside quotes. Blanks around a name stay outside.
+TEST(MailMessage, RecipientNamesAreWrittenSoThatEachStaysOneAddress) {
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", "<a@x>"},
+        {"Ann Lee ", "Ann Lee <a@x>"},
+        {"O'Brien-Smith_2 ", "O'Brien-Smith_2 <a@x>"},
+        {"Smith, Anna ", "\"Smith, Anna\" <a@x>"},
+        {"  Smith, Anna", "  \"Smith, Anna\"<a@x>"},
+        {"J. Smith ", "\"J. Smith\" <a@x>"},
+        {"Anna \"Nan\" Lee ", "\"Anna \\\"Nan\\\" Lee\" <a@x>"},
+        {"C:\\Photos ", "\"C:\\\\Photos\" <a@x>"},
+        // Typed in quotes already: kept as one quoted string, not quoted again.
+        {"\"Smith, Anna\" ", "\"Smith, Anna\" <a@x>"},
+        {"\"Lee \\\"Nan\\\", Ann\" ", "\"Lee \\\"Nan\\\", Ann\" <a@x>"},
+        {"\"Ann\" ", "Ann <a@x>"},
+        {"\"Smith, Anna ", "\"\\\"Smith, Anna\" <a@x>"},
+        {"\"Ann\" \"Lee\" ", "\"\\\"Ann\\\" \\\"Lee\\\"\" <a@x>"},
+        // Outside ASCII: the whole name in encoded words, a blank before the address.
+        {"M\xC3\xBCller, J\xC3\xB6rg ", "=?UTF-8?B?TcO8bGxlciwgSsO2cmc=?= <a@x>"},
+        {"\"M\xC3\xBCller, J\xC3\xB6rg\"", "=?UTF-8?B?TcO8bGxlciwgSsO2cmc=?= <a@x>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMailMessage message;
+        message.AddOneRecipient("a@x", c.name, postrel::kRecipientTo);
+        std::string header = HeaderOf(message);
+        EXPECT_NE(header.find(std::string("\r\nTo: ") + c.written + "\r\n"), std::string::npos) << header;
+    }
+    for (char special : std::string(",;\"<>@:\\().[]")) {
+        CMailMessage message;
+        message.AddOneRecipient("a@x", std::string("a") + special + "b", postrel::kRecipientCc);
+        std::string escaped = special == '"' || special == '\\' ? std::string("\\") + special : std::string(1, special);
+        EXPECT_NE(HeaderOf(message).find("\r\nCc: \"a" + escaped + "b\"<a@x>\r\n"), std::string::npos) << special;
+    }
+}
+
 TEST(MailMessage, HeaderTextsCannotAddHeaderLines) {
     CMailMessage message;
     message.SetSender("ann@example.com\r\nBcc: eve@example.com");
@@ -100,7 +142,7 @@ TEST(MailMessage, TextOutsideAsciiBecomesEncodedWords) {
     message.AddOneRecipient("jo@example.com", "J\xC3\xB6rg ", postrel::kRecipientTo);
     std::string header = HeaderOf(message);
     EXPECT_NE(header.find("Subject: =?UTF-8?B?U29tbWVyZsOkaHJl?=\r\n"), std::string::npos) << header;
-    EXPECT_NE(header.find("To: =?UTF-8?B?SsO2cmcg?=<jo@example.com>\r\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("To: =?UTF-8?B?SsO2cmc=?= <jo@example.com>\r\n"), std::string::npos) << header;
 
     // A long subject is folded into several words, none longer than 75 characters and none
     // cutting a character in two.

@@ -1,8 +1,10 @@
 """Parses a mail message with Python's email package and writes what a mail reader would show.
 
 parse_message.py MESSAGE OUT: OUT/structure holds one line per part (depth, content type, content
-id, file name), OUT/subject the decoded subject, OUT/html and OUT/plain the decoded texts, and
-OUT/<content id> each embedded part's decoded bytes. Exits 1 when the message has defects.
+id, file name), OUT/subject the decoded subject, OUT/recipients one line per address of the To
+and Cc headers (header, display name, address), OUT/html and OUT/plain the decoded texts, and
+OUT/<content id> each embedded part's decoded bytes. Exits 1 when the message or one of those
+headers has defects.
 """
 import email
 import email.policy
@@ -41,6 +43,16 @@ def main():
         f.write("\n".join(lines) + "\n")
     with open(os.path.join(out, "subject"), "w", encoding="utf-8") as f:
         f.write(str(message["Subject"] or ""))
+    recipients = []
+    for name in ("To", "Cc"):
+        header = message[name]
+        if header is None:
+            continue
+        defects.extend(header.defects)
+        for address in header.addresses:
+            recipients.append("%s\t%s\t%s" % (name, address.display_name, address.addr_spec))
+    with open(os.path.join(out, "recipients"), "w", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in recipients))
     if defects:
         print("defects:", defects)
         return 1

@@ -69,6 +69,24 @@ TEST(SmtpClient, ARealServerReceivesThePageWithItsPictures) {
               qvtest::ReadFile(postrel_test::FixtureFolder() + "/pictures/harbour.jpg"));
 }
 
+TEST(SmtpClient, TheReceivedHeaderNamesExactlyTheGivenRecipients) {
+    auto peer = SmtpPeer::Real();
+    auto message = FixtureMessage("Smith, Anna <anna@example.com>; \"Lee, Bob\" <bob@example.com>",
+                                  "M\xC3\xBCller, J\xC3\xB6rg <jo@example.com>;J. R. \"Doc\" Carl<carl@example.com>");
+    DeliveryReport report = postrel::SendMessageBySmtp(*message, AccountFor(*peer), kQuick);
+    ASSERT_TRUE(report.sent) << report.error;
+    EXPECT_EQ(peer->Envelope(1), (std::vector<std::string>{"ann@example.com", "anna@example.com", "bob@example.com",
+                                                           "jo@example.com", "carl@example.com"}));
+    postrel_test::ParsedMessage received = postrel_test::ParseWithPython(peer->MessageFile(1));
+    ASSERT_TRUE(received.parsed) << received.output;
+    EXPECT_EQ(received.recipients, (std::vector<std::string>{
+                                       "To\tSmith, Anna\tanna@example.com",
+                                       "To\tLee, Bob\tbob@example.com",
+                                       "Cc\tM\xC3\xBCller, J\xC3\xB6rg\tjo@example.com",
+                                       "Cc\tJ. R. \"Doc\" Carl\tcarl@example.com",
+                                   }));
+}
+
 TEST(SmtpClient, LinesWithDotsAndBareLineFeedsArriveIntact) {
     auto peer = SmtpPeer::Real();
     auto message = DottedMessage("bob@example.com");

@@ -30,6 +30,7 @@
 #include "main_frame.h"
 #include "qt_prompt.h"
 #include "scoped_hive.h"
+#include "user_prompt.h"
 #include "test_support.h"
 
 namespace {
@@ -434,6 +435,38 @@ TEST_F(MainFrameTest, TheAccountCommandStoresWhatTheDialogGives) {
     EXPECT_EQ(frame->account().port, 587);
     EXPECT_EQ(postrel::ReadMailAccount().port, 587);
     EXPECT_EQ(postrel::ReadMailAccount().sender, "ann@example.com");
+    EXPECT_EQ(prompt.asked, std::vector<std::string>{});
+}
+
+TEST_F(MainFrameTest, AnAccountThatCannotBeStoredIsUsedAndTheUserIsTold) {
+    auto frame = Frame({"127.0.0.1", "ann@example.com", 25});
+    postrel_test::UnwritableHive unwritable;
+    qv::ui::CQtUserPrompt shown("Postrel");
+    SetUserPrompt(&shown);
+    // The account dialog, then the message box over the window.
+    QString told;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<CAccountDlg*>(modal)) {
+            dialog->serverBox()->setText("mail.example.com");
+            dialog->portBox()->setText("587");
+            dialog->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            told = box->text();
+            SaveScreenshot(*box, "postrel-account-not-saved");
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answerer.start(20);
+    frame->OnAccountSettings();
+    answerer.stop();
+    SetUserPrompt(&prompt);
+    EXPECT_EQ(told.toStdString(), "The mail account settings could not be saved.\nPostrel uses them until it "
+                                  "closes, but will not remember them the next time it starts.");
+    EXPECT_EQ(frame->account().server, "mail.example.com");
+    EXPECT_EQ(frame->account().port, 587);
+    EXPECT_FALSE(postrel::ReadMailAccount().IsConfigured());
 }
 
 TEST(AccountDialog, RefusesPortsOutsideItsRange) {
