@@ -467,7 +467,7 @@ int main(int argc, char** argv) {
         const double thumbnailPlanes = reporter.secondsPerPicture["Resample" + std::to_string(kThumbnailSide) + "Planes/" + set.name];
         if (copyPlanes <= 0 || thumbnailPlanes <= 0) continue;
         std::printf("%s: resampling as planes (luma and two half-size chroma) %.1f ms per photo (copy %.1f ms, thumbnail %.1f ms), "
-                    "%.2fx faster than RGBA\n", set.name.c_str(), (copyPlanes + thumbnailPlanes) * 1000, copyPlanes * 1000,
+                    "RGBA takes %.2fx that\n", set.name.c_str(), (copyPlanes + thumbnailPlanes) * 1000, copyPlanes * 1000,
                     thumbnailPlanes * 1000, resample / (copyPlanes + thumbnailPlanes));
     }
     for (const PhotoSet& set : Sets()) {

@@ -141,13 +141,13 @@ TEST(PlaneTest, RefusedSizesAndEmptyPartsWriteNothing) {
 }
 
 TEST(PlaneTest, TurningGivesTheGreyPicturesChannel) {
-    // Odd sizes, and sizes past the tiles a turn reads in.
+    // Odd sizes, and sizes past the tiles a turn reads in; orientations outside 1 to 8 copy.
     const struct {
         int width, height;
     } sizes[] = {{1, 1}, {5, 3}, {3, 7}, {1, 6}, {67, 70}, {130, 65}};
     unsigned seed = 100;
     for (const auto& size : sizes)
-        for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (int orientation = 0; orientation <= 9; ++orientation) {
             const Plane plane(size.width, size.height, 5, ++seed);
             const QImage expected = Reorient(GreyPicture(plane), orientation);
             const ptrdiff_t stride = expected.width() + 3;
