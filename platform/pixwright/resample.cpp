@@ -398,6 +398,18 @@ bool HasAvx2() {
 bool HasAvx2() { return false; }
 #endif
 
+// Row y of the vertical pass, through the fast pass where the processor has one.
+void VerticalRow(const uint8_t* const* taps, const Kernel& rows, [[maybe_unused]] const std::vector<int32_t>& rowPairs,
+                 int y, size_t bytes, [[maybe_unused]] bool fast, int32_t* sum, uint8_t* out) {
+#if defined(__x86_64__)
+    if (fast) {
+        VerticalRowAvx2(taps, &rowPairs[static_cast<size_t>(y) * ((rows.taps + 1) / 2)], rows.taps, bytes, out);
+        return;
+    }
+#endif
+    VerticalRowPlain(taps, &rows.weights[static_cast<size_t>(y) * rows.taps], rows.taps, bytes, sum, out);
+}
+
 constexpr size_t kLinePadding = 32;
 
 // The kernels' first taps counted from offset instead of 0.
@@ -469,8 +481,7 @@ void ResampleBytes(const uint8_t* srcBits, ptrdiff_t srcStride, int pixelBytes, 
             memcpy(vertical, srcBits + y * srcStride, bytes);
         } else {
             for (int k = 0; k < rows.taps; ++k) taps[k] = srcBits + (rows.first[y] + k) * srcStride;
-            if (fast) VerticalRowAvx2(taps.data(), &rowPairs[static_cast<size_t>(y) * ((rows.taps + 1) / 2)], rows.taps, bytes, vertical);
-            else VerticalRowPlain(taps.data(), &rows.weights[static_cast<size_t>(y) * rows.taps], rows.taps, bytes, sum.data(), vertical);
+            VerticalRow(taps.data(), rows, rowPairs, y, bytes, fast, sum.data(), vertical);
         }
         if (plan.copyColumns) continue;
 #if defined(__x86_64__)
