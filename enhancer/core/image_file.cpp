@@ -149,7 +149,8 @@ bool LoadImageBytes(const std::string& bytes, const std::string& sideFileBytes, 
     QImage decoded = encoded.format->decode(encoded, 0, 0);
     if (decoded.isNull()) return false;
     if (decoded.format() != QImage::Format_RGBA8888) decoded.convertTo(QImage::Format_RGBA8888);
-    const ExifCorrection correction = ReadExifCorrection(bytes, sideFileBytes);
+    // Only JPEG and TIFF pictures carry their own tags; the others are turned and levelled in their side file.
+    const ExifCorrection correction = ReadExifCorrection(IsExifHolder(encoded.format) ? bytes : std::string(), sideFileBytes);
     std::optional<LevelTables> tables;
     if (correction.levels) tables = MakeLevelTables(*correction.levels);
     Dib picture = DibFromRgba(decoded.constBits(), decoded.width(), decoded.height(), static_cast<size_t>(decoded.bytesPerLine()),

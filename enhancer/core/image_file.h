@@ -30,7 +30,8 @@ struct ExifCorrection {
 };
 ExifCorrection ReadExifCorrection(const std::string& pictureBytes, const std::string& sideFileBytes);
 
-// Loads the picture at path with the corrections of its tags and of its side file (path + ".exif").
+// Loads the picture at path with the corrections of its own tags (JPEG and TIFF pictures only) and
+// of its side file (path + ".exif").
 // False, with *out empty, when it cannot be read or decoded.
 bool LoadImageFile(const std::string& path, Dib* out);
 // The same from a picture's bytes and its side file's ("" for none); the extension (without the

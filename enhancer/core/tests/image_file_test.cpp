@@ -114,6 +114,21 @@ TEST_F(ImageFileTest, APictureOwnOrientationWinsOverItsSideFile) {
     EXPECT_NEAR(Load(grey).Pixel(15, 20).g, 66, 4);  // (126 - 100) * 255 / 100
 }
 
+// A PNG holding EXIF data of its own is turned and levelled by its side file alone, where the
+// wizard records the user's turns.
+TEST_F(ImageFileTest, APngOwnTagsGiveWayToItsSideFile) {
+    pixtest::Tags own, side;
+    own.orientation = 6;
+    own.referenceBlackWhite = std::vector<uint32_t>{100, 200, 100, 200, 100, 200};
+    side.orientation = 8;
+    const std::string png = Write("own.png", pixtest::WithTags(pixtest::EncodeWithQt(Quarters(40, 30), "png"), own));
+    EXPECT_EQ(Corners(Load(png)), "RGBW");
+    Write("own.png.exif", pixtest::MakeSideFile(side));
+    EXPECT_EQ(Corners(Load(png)), "GWRB");
+    const std::string grey = Write("grey.png", pixtest::WithTags(pixtest::EncodeWithQt(pixtest::SolidBitmap(40, 30, 0x7E7E7EFF), "png"), own));
+    EXPECT_NEAR(Load(grey).Pixel(15, 20).g, 126, 1);
+}
+
 // ReferenceBlackWhite counts only as six RATIONALs whose denominators are not zero.
 TEST_F(ImageFileTest, MalformedReferenceBlackWhiteIsIgnored) {
     struct Case {
