@@ -24,107 +24,105 @@
 namespace postrel {
 namespace {
 
+// A side x side icon drawn by draw on a clear, antialiased canvas.
+template <typename Draw>
+QIcon DrawnIcon(int side, Draw draw) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+    }
+    return QIcon(pixmap);
+}
+
 // The style bar's pictures, drawn so that they follow the palette.
 enum class Glyph { AlignLeft, AlignCenter, AlignRight, Numbers, Bullets, Outdent, Indent };
 
 QIcon GlyphIcon(Glyph glyph, const QColor& ink) {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
-    const int rows[] = {9, 16, 23, 30};
-    for (int i = 0; i < 4; ++i) {
-        int y = rows[i];
-        int width = i % 2 ? 20 : 30;
-        switch (glyph) {
-            case Glyph::AlignLeft: painter.drawLine(5, y, 5 + width, y); break;
-            case Glyph::AlignCenter: painter.drawLine(20 - width / 2, y, 20 + width / 2, y); break;
-            case Glyph::AlignRight: painter.drawLine(35 - width, y, 35, y); break;
-            case Glyph::Numbers:
-            case Glyph::Bullets:
-                if (i % 2 == 0) {
-                    if (glyph == Glyph::Bullets) {
-                        painter.setBrush(ink);
-                        painter.drawEllipse(QPointF(8, y + 3.5), 2.5, 2.5);
-                    } else {
-                        QFont font = painter.font();
-                        font.setPixelSize(11);
-                        font.setBold(true);
-                        painter.setFont(font);
-                        painter.drawText(QRect(2, y - 3, 12, 14), Qt::AlignCenter, QString::number(i / 2 + 1));
+    return DrawnIcon(40, [&](QPainter& painter) {
+        painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+        const int rows[] = {9, 16, 23, 30};
+        for (int i = 0; i < 4; ++i) {
+            int y = rows[i];
+            int width = i % 2 ? 20 : 30;
+            switch (glyph) {
+                case Glyph::AlignLeft: painter.drawLine(5, y, 5 + width, y); break;
+                case Glyph::AlignCenter: painter.drawLine(20 - width / 2, y, 20 + width / 2, y); break;
+                case Glyph::AlignRight: painter.drawLine(35 - width, y, 35, y); break;
+                case Glyph::Numbers:
+                case Glyph::Bullets:
+                    if (i % 2 == 0) {
+                        if (glyph == Glyph::Bullets) {
+                            painter.setBrush(ink);
+                            painter.drawEllipse(QPointF(8, y + 3.5), 2.5, 2.5);
+                        } else {
+                            QFont font = painter.font();
+                            font.setPixelSize(11);
+                            font.setBold(true);
+                            painter.setFont(font);
+                            painter.drawText(QRect(2, y - 3, 12, 14), Qt::AlignCenter, QString::number(i / 2 + 1));
+                        }
+                        painter.drawLine(16, y + 3, 36, y + 3);
                     }
-                    painter.drawLine(16, y + 3, 36, y + 3);
-                }
-                break;
-            case Glyph::Outdent:
-            case Glyph::Indent:
-                painter.drawLine(i == 0 || i == 3 ? 5 : 18, y, 35, y);
-                break;
+                    break;
+                case Glyph::Outdent:
+                case Glyph::Indent:
+                    painter.drawLine(i == 0 || i == 3 ? 5 : 18, y, 35, y);
+                    break;
+            }
         }
-    }
-    if (glyph == Glyph::Outdent || glyph == Glyph::Indent) {
-        painter.setBrush(ink);
-        painter.setPen(Qt::NoPen);
-        QPolygonF arrow = glyph == Glyph::Indent ? QPolygonF({QPointF(5, 13), QPointF(12, 19.5), QPointF(5, 26)})
-                                                 : QPolygonF({QPointF(12, 13), QPointF(5, 19.5), QPointF(12, 26)});
-        painter.drawPolygon(arrow);
-    }
-    return QIcon(pixmap);
+        if (glyph == Glyph::Outdent || glyph == Glyph::Indent) {
+            painter.setBrush(ink);
+            painter.setPen(Qt::NoPen);
+            QPolygonF arrow = glyph == Glyph::Indent ? QPolygonF({QPointF(5, 13), QPointF(12, 19.5), QPointF(5, 26)})
+                                                     : QPolygonF({QPointF(12, 13), QPointF(5, 19.5), QPointF(12, 26)});
+            painter.drawPolygon(arrow);
+        }
+    });
 }
 
 // Insert > Picture: a framed landscape with the sun over two hills.
 QIcon PictureIcon(const QColor& ink) {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawRoundedRect(QRectF(4, 7, 32, 26), 4, 4);
-    painter.setBrush(ink);
-    painter.drawEllipse(QPointF(27, 15), 3, 3);
-    painter.setPen(Qt::NoPen);
-    painter.drawPolygon(QPolygonF({QPointF(6, 31), QPointF(15, 19), QPointF(22, 27), QPointF(26, 23), QPointF(34, 31)}));
-    return QIcon(pixmap);
+    return DrawnIcon(40, [&](QPainter& painter) {
+        painter.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawRoundedRect(QRectF(4, 7, 32, 26), 4, 4);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(27, 15), 3, 3);
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(QPolygonF({QPointF(6, 31), QPointF(15, 19), QPointF(22, 27), QPointF(26, 23), QPointF(34, 31)}));
+    });
 }
 
 // Insert > Anchor: two links of a chain.
 QIcon LinkIcon(const QColor& ink) {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ink, 3.5, Qt::SolidLine, Qt::RoundCap));
-    painter.translate(20, 20);
-    painter.rotate(-45);
-    painter.drawRoundedRect(QRectF(-17, -6, 20, 12), 6, 6);
-    painter.drawRoundedRect(QRectF(-3, -6, 20, 12), 6, 6);
-    return QIcon(pixmap);
+    return DrawnIcon(40, [&](QPainter& painter) {
+        painter.setPen(QPen(ink, 3.5, Qt::SolidLine, Qt::RoundCap));
+        painter.translate(20, 20);
+        painter.rotate(-45);
+        painter.drawRoundedRect(QRectF(-17, -6, 20, 12), 6, 6);
+        painter.drawRoundedRect(QRectF(-3, -6, 20, 12), 6, 6);
+    });
 }
 
 QIcon SwatchIcon(uint32_t color) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 90), 1.5));
-    painter.setBrush(QColor::fromRgb(color));
-    painter.drawRoundedRect(QRectF(3, 3, 26, 26), 5, 5);
-    return QIcon(pixmap);
+    return DrawnIcon(32, [&](QPainter& painter) {
+        painter.setPen(QPen(QColor(0, 0, 0, 90), 1.5));
+        painter.setBrush(QColor::fromRgb(color));
+        painter.drawRoundedRect(QRectF(3, 3, 26, 26), 5, 5);
+    });
 }
 
 QIcon TextIcon(const QString& letter, const QFont& style, const QColor& ink, uint32_t underline = 0x1000000) {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = style;
-    font.setPixelSize(26);
-    painter.setFont(font);
-    painter.setPen(ink);
-    painter.drawText(QRect(0, 0, 40, underline > 0xFFFFFF ? 40 : 32), Qt::AlignCenter, letter);
-    if (underline <= 0xFFFFFF) painter.fillRect(QRect(7, 32, 26, 5), QColor::fromRgb(underline));
-    return QIcon(pixmap);
+    return DrawnIcon(40, [&](QPainter& painter) {
+        QFont font = style;
+        font.setPixelSize(26);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRect(0, 0, 40, underline > 0xFFFFFF ? 40 : 32), Qt::AlignCenter, letter);
+        if (underline <= 0xFFFFFF) painter.fillRect(QRect(7, 32, 26, 5), QColor::fromRgb(underline));
+    });
 }
 
 }  // namespace
